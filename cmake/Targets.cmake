@@ -1,0 +1,19 @@
+# How the project's own code is compiled.
+
+# The public interface treats one class as another in places (typed arrays, archives), hence no strict aliasing.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Werror;-fno-strict-aliasing>"
+    "$<$<COMPILE_LANGUAGE:CXX>:-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=;SHELL:-Xclang -fno-pch-timestamp>")
+add_compile_definitions(UNICODE _UNICODE NOMINMAX)
+
+# Only headers that never change are precompiled, so that editing one of ours rebuilds just its users.
+set(KX_PRECOMPILED_HEADERS
+    <windows.h> <commctrl.h> <commdlg.h> <ocidl.h> <ole2.h> <olectl.h> <richedit.h> <shellapi.h> <shlobj.h> <shlwapi.h>
+    <uxtheme.h> <wrl/client.h> <algorithm> <array> <atomic> <functional> <map> <memory> <optional> <span> <string>
+    <unordered_map> <vector>)
+
+# kx_sources(<variable> <folder>...): the C++ sources directly in those folders.
+function(kx_sources variable)
+    list(TRANSFORM ARGN APPEND /*.cpp)
+    file(GLOB sources CONFIGURE_DEPENDS ${ARGN})
+    set(${variable} ${sources} PARENT_SCOPE)
+endfunction()

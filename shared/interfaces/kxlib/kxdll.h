@@ -1,0 +1,60 @@
+// DLLs loaded at run time.
+#pragma once
+
+#include <kxlib/kxstring.h>
+#include <kxlib/ordcltn.h>
+
+namespace KXLib300 {
+
+class KXModule;
+
+/// A loaded DLL is listed with the module that loaded it, and that module's ExitInstance unloads and deletes it if it
+/// is still listed then; so an object that may stay loaded until then must live on the heap. It takes no lock itself.
+class KXLIB_API KXDLL : public KXObject
+{
+    DECLARE_DYNAMIC(KXDLL)
+
+    explicit KXDLL(const wchar_t* path);
+    /// Unloads the DLL; a subclass that has an uninitializeDLL unloads it in its own destructor.
+    ~KXDLL() override;
+
+    /// Does nothing when already loaded. KXRDLLLoadFailed may be tried again. KXRDLLInitFailed is final: every later
+    /// call gives KXRDLLFailedBefore.
+    virtual KXReturn loadDLL();
+    virtual KXReturn unloadDLL();
+    /// Runs right after the library is loaded. A failure frees it again; KXRDLLFailedBefore says that the subclass
+    /// has recorded the error itself.
+    virtual KXReturn initializeDLL();
+    /// Runs before the library is freed; the result is ignored.
+    virtual KXReturn uninitializeDLL();
+    /// Null when the DLL is not loaded or has no such export.
+    virtual FARPROC getFunction(const char* name) const;
+
+    KXBool loadedSuccessfully() const { return initialized; }
+    const KXString& getFilePath() const { return filePath; }
+    HINSTANCE getInstance() const { return libraryInstance; }
+    /// The file's name without folder and extension, in lower case.
+    KXString getModuleName() const;
+
+    /// Forgets the library without freeing it, for a handle that is released elsewhere. The object stays listed.
+    void databaseDLLKluge();
+
+protected:
+    KXString filePath;
+    HINSTANCE libraryInstance = nullptr;
+    KXBool initialized = FALSE;
+    KXBool loadFailed = FALSE;
+
+private:
+    friend class KXModule;
+
+    KXModule* m_listedWith = nullptr;
+};
+
+class KXLIB_API KXDLLArray : public KXTypedObjectArray<KXDLL>
+{
+public:
+    using KXTypedObjectArray::KXTypedObjectArray;
+};
+
+} // namespace KXLib300

@@ -1,0 +1,18 @@
+// Languages and locales.
+#pragma once
+
+#include <kxlib/kxstring.h>
+
+namespace KXLib300 {
+
+/// The three-letter name of a locale's language; FALSE when it has none. The two default locale ids are understood.
+KXLIB_API KXBool GetLangName(KXString& name, LCID locale);
+
+/// Announce the user-interface language to every process, by its primary language id. Announcements are counted.
+/// Only German, English, Spanish, French, Italian, Japanese and Portuguese can be announced.
+KXLIB_API void SetGlobalLangID(LANGID language);
+KXLIB_API void ClearGlobalLangID(LANGID language);
+/// The first announced language in that order; 0 when there is none.
+KXLIB_API LANGID GetGlobalLangID();
+
+} // namespace KXLib300

@@ -1,0 +1,136 @@
+// The object that every host module owns.
+#pragma once
+
+#include <kxframe/app.h>
+#include <kxframe/map.h>
+#include <kxframe/sync.h>
+#include <kxlib/kxdll.h>
+#include <kxlib/kxthreadstate.h>
+
+namespace KXLib300 {
+
+/// Joins the library's classes and resources to the current module state. A DLL with a state of its own calls it
+/// from its InitInstance; an executable need not.
+KXLIB_API void InitKXLIB();
+
+/// The application object of an executable, or of a DLL with its own module state; every host's must derive from it.
+/// All the module's threads share it. Only the DLL list and the temporary folder are locked, so set the rest during
+/// start-up.
+class KXLIB_API KXModule : public CWinApp
+{
+    DECLARE_DYNAMIC(KXModule)
+
+    /// `helpKey` is the key of the module's help settings under HKEY_LOCAL_MACHINE.
+    explicit KXModule(const wchar_t* helpKey = nullptr);
+    ~KXModule() override;
+
+    /// The object of the current module state; null when it has none.
+    static KXModule* GetModule() { return static_cast<KXModule*>(AfxGetApp()); }
+
+    /// Fails unless the current resources hold the out-of-memory texts, which kxlib_host.rc supplies.
+    BOOL InitInstance() override;
+    /// Unloads and deletes the DLLs that are still listed, last loaded first.
+    int ExitInstance() override;
+
+    UINT GetTypeInfoCount() override;
+    CTypeLibCache* GetTypeLibCache() override;
+    HRESULT GetTypeLib(LCID locale, ITypeLib** library) override;
+
+    /// Turn this on before a second thread uses the library. While it is off the library takes hardly any lock, and
+    /// threads without a state share the module's error chain.
+    void setThreadSafeMode(BOOL on) { m_threadSafe = on; }
+    BOOL inThreadSafeMode() const { return m_threadSafe; }
+
+    /// Gives the calling thread a reference on `state`, or on a new one. A thread that has a state keeps it, and has
+    /// its error chain cleared.
+    virtual BOOL initThreadState(KX_THREAD_STATE* state = nullptr);
+    /// Releases it. Every thread calls this before ExitInstance, which releases none.
+    virtual BOOL uninitThreadState();
+    virtual KX_THREAD_STATE* getThreadState() const;
+    /// Stores the pointer without counting it.
+    virtual BOOL setThreadState(KX_THREAD_STATE* state);
+
+    /// The product's name for the host's own use; the library never asks for it.
+    virtual KXString getProductName() const = 0;
+    /// The id of the module's type library. The default stands for none.
+    virtual const GUID& getTypeLibID() const;
+
+    /// The chain of the threads that have no state.
+    KXErrorChain getError() const { return m_error; }
+    void setError(const KXErrorChain& chain) { m_error = chain; }
+
+    /// Loads `<baseName><language>.dll` from the module's folder and makes it the current resource module. It tries
+    /// the language "xx", then `language` (0: the one announced to all processes), then the user's; a three-letter
+    /// name is retried with two. The DLL's GetResDllVersion must answer `version`. A failure changes nothing.
+    KXReturn loadResourceDLL(const wchar_t* baseName, int version, LANGID language = 0);
+    LANGID getUILangID() const { return m_uiLanguage; }
+    HANDLE getResourceManagerSession() const { return m_hResMgr; }
+
+    /// A silent module shows no alerts and asks no questions. Modules start silent.
+    BOOL RunSilent() const { return m_silent; }
+
+    /// For KXDLL. A DLL is listed once, with one module; unlisting does not delete it.
+    void registerDLL(KXDLL* dll);
+    void unregisterDLL(KXDLL* dll);
+
+    /// Where temporary files go; empty stands for the system's folder. A relative path is made absolute.
+    KXString getTempFilePath() const;
+    void setTempFilePath(const wchar_t* path);
+
+    /// Pointers that the host keeps under ids of its own; the module does not own them.
+    KXBool addTaskData(WORD id, void* data);
+    void* lookupTaskData(WORD id);
+    KXBool removeTaskData(WORD id);
+
+    static HRESULT OleInit();
+    static void OleTerm();
+
+    /// A message that the two functions below stop in front of, leaving it queued.
+    static constexpr UINT kStopPumpingMessage = WM_USER + 315;
+
+    /// Waits for a message and handles it. FALSE for the quit message, which is consumed.
+    BOOL pumpMessage();
+    /// Idles while the queue is empty, then handles everything that waits.
+    void pumpWaitingMessages();
+    /// Handles one message, or idles when none waits. TRUE when another is waiting afterwards.
+    BOOL pumpOneMessage();
+    /// Runs every idle step, whatever waits.
+    void performIdleTasks();
+
+protected:
+    /// Called by InitInstance, which fails on FALSE.
+    virtual BOOL registerDocTemplates();
+
+    void SetSilent(BOOL silent) { m_silent = silent; }
+
+    /// The current process's task data; null when it has none and `create` is FALSE, or memory runs out.
+    CMapWordToPtr* getTaskMap(KXBool create);
+    /// Deletes that map, which must be empty; FALSE when there was none.
+    KXBool removeTaskMap();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void idleUntilMessage();
+    void unloadRegisteredDLLs();
+    void freeThreadSlot();
+
+    BOOL m_threadSafe = FALSE;
+    std::atomic<DWORD> m_threadSlot = TLS_OUT_OF_INDEXES;
+    KXErrorChain m_error;
+    std::unordered_map<DWORD, std::unique_ptr<CMapWordToPtr>> m_taskMaps;
+
+protected:
+    KXDLLArray registeredDLLs;
+    CCriticalSection m_moduleLock;
+    LANGID m_uiLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_CAN);
+    KXString helpRegKey;
+    BOOL m_silent = TRUE;
+    HANDLE m_hResMgr = nullptr;
+
+private:
+    KXString m_tempFolder;
+    mutable CCriticalSection m_tempFolderLock;
+};
+
+} // namespace KXLib300
