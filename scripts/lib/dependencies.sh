@@ -64,7 +64,10 @@ install_one_library() {
     done
 }
 
-recipe_libjpeg-turbo() { build_and_install -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON; }
+recipe_libjpeg-turbo() {
+    # It takes a relative library folder as relative to its build folder, not to the prefix.
+    build_and_install -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON -DCMAKE_INSTALL_LIBDIR="$dependencies/lib"
+}
 
 recipe_libpng1.6() { build_and_install -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF; }
 
