@@ -1,5 +1,6 @@
 // Module states: the current one of each thread, classes created by name across modules, and the resource chain.
 #include "base_extension/base_extension.h"
+#include "base_regular/base_regular.h"
 
 #include <kxframe/exception.h>
 #include <kxframe/module_state.h>
@@ -184,6 +185,28 @@ TEST(ModuleState, FrameworkExceptionsAndFailedAllocationsCrossModules)
     } catch (CException* thrown) {
         EXPECT_TRUE(afx::CaughtException(thrown)->IsKindOf(RUNTIME_CLASS(CMemoryException)));
     }
+}
+
+TEST(ModuleState, ADllWithAStateOfItsOwnStartsInItBeforeItsInitialisersAndEndsInIt)
+{
+    int exits = 0;
+    {
+        const afx::UniqueModule regular(LoadLibraryW(kRegularFile));
+        ASSERT_TRUE(regular);
+        EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+        afx::findExport<RegularWatchExitsFunction>(regular.get(), "RegularWatchExits")(&exits);
+        const RegularReport report = afx::findExport<RegularReportFunction>(regular.get(), "RegularReportState")();
+        EXPECT_STREQ(report.loadOrder, L"initialiser InitInstance ");
+        EXPECT_TRUE(report.initialiserSawOwnState);
+        EXPECT_TRUE(report.initInstanceSawOwnState);
+        EXPECT_TRUE(report.findsOwnClass);
+        EXPECT_FALSE(report.findsHostClass);
+        EXPECT_STREQ(report.widgetClassName, "CRegularWidget");
+        EXPECT_EQ(CRuntimeClass::FromName("CRegularWidget"), nullptr);
+        EXPECT_EQ(exits, 0);
+    }
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
 }
 
 } // namespace
