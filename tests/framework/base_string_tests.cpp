@@ -4,6 +4,8 @@
 #include <kxframe/resource_ids.h>
 #include <kxframe/string.h>
 
+#include "support/faults.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -242,6 +244,38 @@ TEST(String, GrowingBeyondMemoryThrowsAndLeavesTheStringAsItWas)
         EXPECT_EQ(text, L"kept");
     }
     EXPECT_EQ(copy, L"kept");
+}
+
+// Every allocation of every edit fails in turn; a failed edit must leave both the string and its copy as they were.
+TEST(String, AFailedAllocationLeavesTheStringAsItWas)
+{
+    const std::wstring start = L"shared text with some length";
+    const std::vector<std::pair<std::function<void(CString&)>, std::wstring>> edits{
+        {[](CString& text) { text += CString(L'x', 100); }, start + std::wstring(100, L'x')},
+        {[](CString& text) { text.Insert(3, L"inserted"); }, L"shainsertedred text with some length"},
+        {[](CString& text) { text.Replace(L"e", L"EE"); }, L"sharEEd tEExt with somEE lEEngth"},
+        {[](CString& text) { text.MakeUpper(); }, L"SHARED TEXT WITH SOME LENGTH"},
+        {[](CString& text) { text.Format(L"%s/%hs", text.GetString(), "narrow"); }, start + L"/narrow"},
+        {[](CString& text) {
+             text.GetBuffer(500);
+             text.ReleaseBuffer(6);
+         },
+         L"shared"},
+        {[](CString& text) { text = afx::widen("converted", CP_UTF8) + text; }, L"converted" + start},
+    };
+    for (const auto& [edit, expected] : edits) {
+        CString text(start.c_str());
+        const CString copy = text;
+        int failures = 0;
+        kxtest::forEachFailingAllocation([&] { edit(text); },
+                                         [&](bool failed) {
+                                             failures += failed;
+                                             EXPECT_EQ(model(copy), start);
+                                             EXPECT_EQ(model(text), failed ? start : expected);
+                                             text = copy;
+                                         });
+        EXPECT_GT(failures, 0) << model(CString(expected.c_str()));
+    }
 }
 
 TEST(String, CopiesSharedBetweenThreadsStayIntact)
