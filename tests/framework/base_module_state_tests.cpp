@@ -86,6 +86,21 @@ TEST(ModuleState, ClassesAreFoundByNameInTheirOwnStateOnly)
     EXPECT_EQ(CRuntimeClass::FromName("CHostWidget"), nullptr);
 }
 
+TEST(ModuleState, TheFrameworksOwnClassesAreFoundFromEveryState)
+{
+    AFX_MODULE_STATE other(GetModuleHandleW(nullptr), true);
+    for (AFX_MODULE_STATE* state : {AfxGetAppModuleState(), &other}) {
+        AFX_MANAGE_STATE(state);
+        CRuntimeClass* window = CRuntimeClass::FromName("CWnd");
+        ASSERT_NE(window, nullptr);
+        EXPECT_STREQ(window->m_lpszClassName, "CWnd");
+        const std::unique_ptr<CObject> object(window->CreateObject());
+        EXPECT_TRUE(object && object->IsKindOf(window));
+        for (CRuntimeClass* each = state->m_classList; each; each = each->m_pNextClass)
+            EXPECT_NE(each, window);
+    }
+}
+
 TEST(ModuleState, AnExtensionJoinsTheStateThatLoadsItAndAnyThatAsks)
 {
     AFX_MODULE_STATE other(GetModuleHandleW(nullptr), true);
