@@ -129,12 +129,6 @@ void KXError(KXReturn code, ...)
 
 void InternalError(HWND, const wchar_t*, ...) {}
 
-BOOL IsRunningSilent()
-{
-    const KXModule* module = KXModule::GetModule();
-    return module ? module->RunSilent() : TRUE;
-}
-
 int KXAlertBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style)
 {
     if (IsRunningSilent())
