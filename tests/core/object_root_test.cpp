@@ -140,3 +140,49 @@ TEST(StatusSink, TheLastUserDeletesItAndClearsItsHolder)
     EXPECT_EQ(holder, nullptr);
     EXPECT_EQ(deletions, 1);
 }
+
+namespace {
+
+/// A named object outside any document, which takes loaded names for the register it is given.
+class Part : public KXObjectWithName
+{
+public:
+    KXDoc* getDocument() const override { return nullptr; }
+    void getBaseName(KXString& baseName) override { baseName = L"Part"; }
+    unsigned short getTypeID() override { return 3; }
+
+    using KXObjectWithName::adoptLoadedName;
+};
+
+} // namespace
+
+TEST(NamedObject, ALoadedNameThatIsTakenGetsTheFirstFreeNumber)
+{
+    const kxtest::AssertionLog log(1);
+    KXObjectNameManager names;
+    Part first, second, third;
+    ASSERT_OK(first.adoptLoadedName(L"Total", &names));
+    ASSERT_OK(second.adoptLoadedName(L"Total1", &names));
+    ASSERT_OK(third.adoptLoadedName(L"total", &names));
+
+    EXPECT_STREQ(third.getName(), L"total2");
+    EXPECT_EQ(names.lookupNamedObject(L"TOTAL2"), &third);
+    EXPECT_EQ(names.lookupNamedObject(L"Total"), &first);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "An object with name 'total' already exists. Attempting to generate unique name.",
+                               "Successfully generated a valid unique name 'total2' for object."}));
+}
+
+TEST(NamedObject, ALoadedNameIsRepairedOrLeftEmpty)
+{
+    KXObjectNameManager names;
+    Part spaced, empty;
+    ASSERT_OK(spaced.adoptLoadedName(L"net amount", &names));
+    EXPECT_STREQ(spaced.getName(), L"net_amount");
+    EXPECT_EQ(names.lookupNamedObject(L"net_amount"), &spaced);
+
+    ASSERT_OK(empty.adoptLoadedName(L"", &names));
+    EXPECT_EQ(names.lookupNamedObject(L""), nullptr);
+    // Unnamed and without a manager of its own, it generates nothing.
+    EXPECT_STREQ(empty.getName(), L"");
+}
