@@ -28,14 +28,17 @@ KXReturn statusOf(Action&& action)
     }
 }
 
-/// Throws for the current chain; returns when that is empty.
-void KXRThrowCurrentError();
+// Exported for the tests, which must recognise what the library throws.
 
-/// Returns only for KXRNoError. Otherwise it throws for the current chain, or for `status` when the chain is empty.
-void throwIfFailed(KXReturn status);
+/// Throws for the current chain; returns when that is empty.
+KXLIB_API void KXRThrowCurrentError();
+
+/// Returns only for KXRNoError. Otherwise it throws for the current chain, or for `status` when the chain is empty
+/// (the thread keeps none, or the code was not recorded).
+KXLIB_API void throwIfFailed(KXReturn status);
 
 /// Carries a chain that has no framework exception of its own through framework code.
-class KXReturnException : public CException
+class KXLIB_API KXReturnException : public CException
 {
     DECLARE_DYNAMIC(KXReturnException)
 

@@ -4,32 +4,40 @@
 
 #include <kxlib/kxdefs.h>
 
+#include <atomic>
 #include <cstdarg>
+
+// All of this is exported for the tests and for modules of the family built on the library.
 
 namespace KXLib300 {
 
-/// Set from the logger's answer when it starts.
-extern bool assertionsEnabled;
+/// Set from the logger's answer when it starts, cleared when it goes. Read without a lock by every check.
+extern KXLIB_API std::atomic<bool> assertionsEnabled;
 
-/// A negative level leaves a logger that is loaded, or has failed, alone. Failures are silent and never forgotten.
-void InitRuntimeLogger(long level, const char* name);
-void ExitRuntimeLogger();
+/// Loads the logger from the folder of the product's "CommonFiles" and starts it. A negative level leaves a logger
+/// that is loaded, or has failed, alone. Failures are silent, and a failure keeps the log lines off for good.
+KXLIB_API void InitRuntimeLogger(long level, const char* name);
+KXLIB_API void ExitRuntimeLogger();
 
-void ReportAssertion(const char* file, int line, const char* expression);
+/// Hands a failed check to the logger when it has one; always returns.
+KXLIB_API void ReportAssertion(const char* file, int line, const char* expression);
 
-long GetRuntimeLoggingLevel();
-bool IsRuntimeLoggingActive();
-bool IsRuntimeLoggingLevelEnabled(long level);
+/// The logger's level, at most 20; 0 when it does not say.
+KXLIB_API long GetRuntimeLoggingLevel();
+/// Loaded, and no attempt has failed.
+KXLIB_API bool IsRuntimeLoggingActive();
+KXLIB_API bool IsRuntimeLoggingLevelEnabled(long level);
 
-void LogRuntimeInfo(const char* file, int line, const wchar_t* text, long level);
-void LogRuntimeInfoA(const char* file, int line, const char* text, long level);
-void LogRuntimeInfoBinary(const char* file, int line, const void* data, unsigned long size, long level);
-void LogRuntimeInfoArglist(const char* file, int line, const wchar_t* format, long level, va_list arguments);
-void LogRuntimeInfoFormat(const char* file, int line, const wchar_t* format, long level, ...);
+/// Each writes only when IsRuntimeLoggingLevelEnabled(level).
+KXLIB_API void LogRuntimeInfo(const char* file, int line, const wchar_t* text, long level);
+KXLIB_API void LogRuntimeInfoA(const char* file, int line, const char* text, long level);
+KXLIB_API void LogRuntimeInfoBinary(const char* file, int line, const void* data, unsigned long size, long level);
+KXLIB_API void LogRuntimeInfoArglist(const char* file, int line, const wchar_t* format, long level, va_list arguments);
+KXLIB_API void LogRuntimeInfoFormat(const char* file, int line, const wchar_t* format, long level, ...);
 
 inline bool verify(bool holds, const char* file, int line, const char* expression)
 {
-    if (!holds && assertionsEnabled)
+    if (!holds && assertionsEnabled.load(std::memory_order_relaxed))
         ReportAssertion(file, line, expression);
     return holds;
 }
@@ -38,7 +46,7 @@ inline bool verify(bool holds, const char* file, int line, const char* expressio
 
 /// The condition is evaluated only while assertions are on.
 #define KX_ASSERT(...) \
-    static_cast<void>(::KXLib300::assertionsEnabled && \
+    static_cast<void>(::KXLib300::assertionsEnabled.load(std::memory_order_relaxed) && \
                       ::KXLib300::verify(static_cast<bool>(__VA_ARGS__), __FILE_NAME__, __LINE__, #__VA_ARGS__))
 
 /// The condition is always evaluated, and is the macro's value: `if (!KX_VERIFY(view != nullptr)) return FALSE;`

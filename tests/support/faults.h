@@ -42,15 +42,21 @@ public:
     ~FailingAllocation();
 
     bool happened() const;
+
+private:
+    std::vector<std::pair<void**, void*>> m_slots;
 };
 
 /// Runs `attempt` with its first allocation failing, then its second, and so on until it runs through, and after
-/// each run `check`, with allocations working and told whether one failed.
+/// each run `check`, with allocations working and told whether one failed. A framework exception that leaves
+/// `attempt` is deleted, as the framework's report that memory ran out; any other escapes and fails the test.
 void forEachFailingAllocation(const std::function<void()>& attempt, const std::function<void(bool failed)>& check);
 
-/// Calls `read` with every shorter beginning of `valid`, and with each of its bytes changed in several ways.
+/// Calls `read` with every shorter beginning of `valid`, and with each of its bytes changed in several ways (to 0,
+/// to 0xFF, with its lowest or highest bit flipped, and one up), one byte at a time.
 void forEachDamage(const Bytes& valid, const std::function<void(const Bytes& damaged)>& read);
 
+/// The handles that the process holds, of each kind. Windows include message-only ones.
 struct HandleCounts
 {
     int gdiObjects;

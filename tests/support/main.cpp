@@ -1,1 +1,15 @@
+// The entry point of every test program: GoogleTest, with the host module started once for the whole process.
+#include "support/host.h"
 
+int wmain(int argc, wchar_t** argv)
+{
+    testing::InitGoogleMock(&argc, argv);
+    // Listing the tests, as CTest does to discover them, needs no host.
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    kxtest::HostModule& module = kxtest::host();
+    const int result = RUN_ALL_TESTS();
+    module.ExitInstance();
+    KXLib300::KXModule::OleTerm();
+    return result;
+}

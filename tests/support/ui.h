@@ -24,7 +24,12 @@ public:
 
 // Real input, as SendInput gives it; only this reaches GetKeyState. Points are in the window's client coordinates.
 // None of these pumps, so they also work from inside a tracking loop.
-enum class Button { left, middle, right };
+enum class Button
+{
+    left,
+    middle,
+    right
+};
 void moveMouse(HWND window, POINT point);
 void pressButton(Button button = Button::left);
 void releaseButton(Button button = Button::left);
@@ -75,6 +80,7 @@ private:
 
     std::deque<Answer> m_answers;
     std::vector<Seen> m_seen;
+    std::vector<HWND> m_answered;
     UINT_PTR m_timer;
 };
 
@@ -97,6 +103,8 @@ public:
     void save(const wchar_t* name) const;
 
 private:
+    void create(int width, int height);
+
     CSize m_size;
     const DWORD* m_bits = nullptr;
     CBitmap m_bitmap;

@@ -16,8 +16,12 @@ LANGID MirtelGetMessageLanguage();
 /// For testing whether a text starts or ends with another.
 LCID MirtelGetAffixLocale();
 
+/// `flags` for MirtelOpenResourceManager: map the DLLs as resources only, so that none of their code runs.
+#define MIRTEL_RESOURCES_ONLY 0x1
+
 /// Opens a manager of the language DLLs beside `module`. In `pattern`, %M stands for the module's base name and %L for
-/// the language's name, of three letters or else two. Null on failure. Any thread may use the manager.
+/// the language's name, of three letters or else two; %% is a percent sign. `reserved` must be 0. Null on failure,
+/// with the system's last error set. Any thread may use the manager; DLLs are loaded when first asked for.
 HANDLE MirtelOpenResourceManager(HINSTANCE module, DWORD reserved, const wchar_t* pattern, DWORD flags);
 /// Also frees the DLLs that it loaded.
 void MirtelCloseResourceManager(HANDLE manager);

@@ -1,6 +1,7 @@
 // DLLs loaded at run time.
 #pragma once
 
+#include <kxframe/map.h>
 #include <kxlib/kxstring.h>
 #include <kxlib/ordcltn.h>
 
@@ -8,8 +9,9 @@ namespace KXLib300 {
 
 class KXModule;
 
-/// A loaded DLL is listed with the module that loaded it, and that module's ExitInstance unloads and deletes it if it
-/// is still listed then; so an object that may stay loaded until then must live on the heap. It takes no lock itself.
+/// A DLL loaded at run time. A loaded DLL is listed with the module that was current when it loaded, and that module's
+/// ExitInstance unloads and deletes it if it is still listed then; so an object that may stay loaded until then must
+/// live on the heap. It is unlisted when it unloads or is destroyed, whichever module is current. It takes no lock.
 class KXLIB_API KXDLL : public KXObject
 {
     DECLARE_DYNAMIC(KXDLL)
@@ -36,7 +38,8 @@ class KXLIB_API KXDLL : public KXObject
     /// The file's name without folder and extension, in lower case.
     KXString getModuleName() const;
 
-    /// Forgets the library without freeing it, for a handle that is released elsewhere. The object stays listed.
+    /// Forgets the library without freeing it, for a handle that is released elsewhere. The object stays listed until
+    /// it is destroyed.
     void databaseDLLKluge();
 
 protected:
@@ -51,6 +54,25 @@ private:
     KXModule* m_listedWith = nullptr;
 };
 
+/// A DLL object shared by several modules of a process, which counts the application objects that use it. Its owner
+/// guards it with a lock of its own, and unloads it when canUnload says that the last user is gone.
+class KXLIB_API KXRefTrackingDLL : public KXDLL
+{
+    DECLARE_DYNAMIC(KXRefTrackingDLL)
+
+    using KXDLL::KXDLL;
+
+protected:
+    /// For the current module's application object; a second add keeps one entry.
+    void addReference();
+    void removeReference();
+    KXBool canUnload() const { return references.IsEmpty(); }
+
+private:
+    CMapPtrToWord references;
+};
+
+/// The DLLs of a module, which the array does not own.
 class KXLIB_API KXDLLArray : public KXTypedObjectArray<KXDLL>
 {
 public:

@@ -72,11 +72,20 @@ class KXLIB_API KXErrorInfo : public CObject
     void displayChain(CWnd* window) const;
 
 protected:
-    /// Makes the record ignore references, so that all threads may share it and none deletes it.
-    void makeStatic() { m_static = true; }
+    struct StaticRecord
+    {};
+    /// A record that ignores references, so that all threads may share it and none deletes it. Built before any
+    /// code runs, so that the predefined chains are usable from every static initialiser.
+    constexpr KXErrorInfo(KXReturn code, StaticRecord)
+        : m_code(code), m_previous(nullptr), m_line(0), referenceCount(1), m_static(true)
+    {}
 
 private:
+    friend class KXErrorChain;
+
     const KXErrorInfo& oldest() const;
+    /// Made just now, and still held by nobody.
+    bool isUnclaimed() const { return !m_static && referenceCount == 0; }
 
     KXReturn m_code;
     KXErrorInfo* m_previous;
@@ -145,7 +154,8 @@ public:
     void ignoreErrors() const {}
     KXBool log(const wchar_t* text) const;
 
-    /// A chain of clones that shares no record with this one, in reverse order. The caller deletes it.
+    /// A chain of clones that shares no record with this one, in reverse order. The caller deletes it. Throws the
+    /// memory exception when memory runs out.
     KXErrorChain* deepCopy() const;
 
     /// Throws the framework exception that stands for the chain; an empty chain throws nothing.
@@ -156,6 +166,10 @@ public:
     static KXReturn KXReturnFromScode(SCODE status);
 
 private:
+    struct StaticRecord
+    {};
+    constexpr KXErrorChain(KXErrorInfo* record, StaticRecord) : m_newest(record) {}
+
     KXErrorInfo* m_newest = nullptr;
 };
 

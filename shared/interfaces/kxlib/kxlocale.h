@@ -15,4 +15,9 @@ KXLIB_API void ClearGlobalLangID(LANGID language);
 /// The first announced language in that order; 0 when there is none.
 KXLIB_API LANGID GetGlobalLangID();
 
+/// The calling thread's locale for the library's number texts: 1024, the user's default, until the thread sets
+/// another. SetLocaleID stores 1024 and 2048 as the user's and the system's locale ids.
+KXLIB_API LCID GetLocaleID();
+KXLIB_API void SetLocaleID(LCID locale);
+
 } // namespace KXLib300

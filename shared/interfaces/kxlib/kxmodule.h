@@ -69,8 +69,9 @@ class KXLIB_API KXModule : public CWinApp
     /// A silent module shows no alerts and asks no questions. Modules start silent.
     BOOL RunSilent() const { return m_silent; }
 
-    /// For KXDLL. A DLL is listed once, with one module; unlisting does not delete it.
-    void registerDLL(KXDLL* dll);
+    /// For KXDLL. A DLL is listed once, with one module; unlisting does not delete it. FALSE when the DLL is listed
+    /// already, or memory runs out.
+    KXBool registerDLL(KXDLL* dll);
     void unregisterDLL(KXDLL* dll);
 
     /// Where temporary files go; empty stands for the system's folder. A relative path is made absolute.

@@ -7,8 +7,12 @@
 
 namespace KXLib300 {
 
+class KXCompressorBufferGroup;
+class KXEvent;
+
 /// Counted by the threads that use it (KXModule::initThreadState). Only the count may be touched from several threads
-/// at once. A copy shares the original's belongings, which last until both are gone.
+/// at once; the rest belongs to the thread, and to the DLL server thread while that runs a call of the thread's.
+/// A copy shares the original's buffers and event, which last until both are gone, and starts with its count.
 class KXLIB_API KX_THREAD_STATE
 {
 public:
@@ -25,8 +29,17 @@ public:
     long AddRef();
     long Release();
 
+    /// The thread's compressor buffers, made (empty) on the first call; null when memory runs out. `*made`, when
+    /// given, tells whether this call made them.
+    KXCompressorBufferGroup* getCompressorBufferGroup(BOOL* made = nullptr);
+    /// The event that the DLL server thread sets when it has run a call of this thread's: manual-reset, unnamed,
+    /// made unset on the first call. Null when Windows gives none.
+    KXEvent* getDllServerThreadEvent(BOOL* made = nullptr);
+
 private:
     DWORD m_threadId;
+    std::shared_ptr<KXCompressorBufferGroup> m_buffers;
+    std::shared_ptr<KXEvent> m_serverEvent;
     KXErrorChain m_error;
     long m_references = 0;
 };

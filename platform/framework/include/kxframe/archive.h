@@ -9,7 +9,12 @@ class CFile;
 class KXFRAME_API CArchive
 {
 public:
-    enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2 };
+    enum Mode
+    {
+        store = 0,
+        load = 1,
+        bNoFlushOnDelete = 2
+    };
 
     CArchive(const CArchive&) = delete;
 

@@ -117,7 +117,18 @@ class KXFRAME_API CArchiveException : public CException
     DECLARE_DYNAMIC(CArchiveException)
 
     /// Status codes are made from these values, so they are fixed.
-    enum { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema, bufferFull };
+    enum
+    {
+        none,
+        genericException,
+        readOnly,
+        endOfFile,
+        writeOnly,
+        badIndex,
+        badClass,
+        badSchema,
+        bufferFull
+    };
 
     explicit CArchiveException(int cause = none, const wchar_t* fileName = nullptr);
 

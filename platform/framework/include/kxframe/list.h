@@ -27,6 +27,14 @@ public:
 
     POSITION AddHead(Argument value) { return link(nullptr, m_head, value); }
     POSITION AddTail(Argument value) { return link(m_tail, nullptr, value); }
+    /// In front of the element at `position`; a null position adds at the head.
+    POSITION InsertBefore(POSITION position, Argument value)
+    {
+        if (!position)
+            return AddHead(value);
+        Node& next = nodeAt(position);
+        return link(next.prev, &next, value);
+    }
 
     void RemoveAt(POSITION position)
     {

@@ -1,0 +1,85 @@
+// Dependency notification and named objects of a document.
+#include <kxlib/kxdepend.h>
+
+#include "core/document_names.h"
+#include "core/failure.h"
+#include "core/kxassert.h"
+
+#include <algorithm>
+
+namespace KXLib300 {
+
+IMPLEMENT_DYNAMIC(KXObjectWithDependencies, KXObject)
+IMPLEMENT_DYNAMIC(KXObjectWithName, KXObjectWithDependencies)
+
+namespace {
+
+DocumentNameManager documentNameManager = nullptr;
+
+} // namespace
+
+void SetDocumentNameManager(DocumentNameManager find)
+{
+    documentNameManager = find;
+}
+
+KXObjectNameManager* NameManagerOf(KXDoc* document)
+{
+    return document && documentNameManager ? documentNameManager(document) : nullptr;
+}
+
+KXObjectWithDependencies::~KXObjectWithDependencies()
+{
+    KX_ASSERT(dependencyList.size() == 0);
+}
+
+KXBool KXObjectWithDependencies::addDependent(KXObject* dependent)
+{
+    KX_ASSERT(dependencyList.indexOf(dependent) == -1);
+    return dependencyList.add(dependent);
+}
+
+void KXObjectWithDependencies::removeDependent(KXObject* dependent)
+{
+    const int index = dependencyList.indexOf(dependent);
+    if (KX_VERIFY(index != -1))
+        dependencyList.removeAt(index);
+}
+
+void KXObjectWithDependencies::changed(unsigned short code, void* data)
+{
+    unsigned long pending = dependencyList.size();
+    while (pending != 0) {
+        dependencyList[static_cast<int>(pending - 1)]->dependeeChanged(this, code, data);
+        pending = std::min(pending - 1, dependencyList.size());
+    }
+}
+
+KXObjectNameManager* KXObjectWithName::getNameManager()
+{
+    return NameManagerOf(getDocument());
+}
+
+// The typed archive and the record archive are not part of the library yet; these report so until they are.
+
+KXReturn KXObjectWithName::store(KXRecordArchive&) const
+{
+    return recordFailure(KXRNotImplemented);
+}
+
+KXReturn KXObjectWithName::saveContentsIn(KXArchive&)
+{
+    return recordFailure(KXRNotImplemented);
+}
+
+KXReturn KXObjectWithName::loadFrom(KXArchive&)
+{
+    return recordFailure(KXRNotImplemented);
+}
+
+KXReturn KXObjectWithName::load(KXRecordArchive&, unsigned long&)
+{
+    return recordFailure(KXRNotImplemented);
+}
+
+} // namespace KXLib300

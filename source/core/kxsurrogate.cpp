@@ -1,0 +1,206 @@
+#include <kxlib/kxstrutil.h>
+#include <kxlib/kxsurrogate.h>
+
+#include "core/kxassert.h"
+
+namespace KXLib300 {
+namespace {
+
+constexpr KXCodePoint kFirstSupplementary = 0x10000;
+constexpr KXCodePoint kLastCodePoint = 0x10FFFF;
+
+std::optional<WORD> characterType(KXCodePoint codePoint)
+{
+    const auto unit = static_cast<wchar_t>(codePoint);
+    WORD type = 0;
+    if (!KX_VERIFY(GetStringTypeW(CT_CTYPE1, &unit, 1, &type)))
+        return std::nullopt;
+    return type;
+}
+
+bool hasType(KXCodePoint codePoint, WORD wanted)
+{
+    if (codePoint > 0xFFFF)
+        return false;
+    const std::optional<WORD> type = characterType(codePoint);
+    return type && (*type & wanted) != 0;
+}
+
+} // namespace
+
+const wchar_t* KXCodePointNext(const wchar_t* p)
+{
+    if (!p || *p == L'\0')
+        return p;
+    if (KXIsHighSurrogateChar(*p) && p[1] != L'\0') {
+        KX_ASSERT(KXIsLowSurrogateChar(p[1]));
+        return p + 2;
+    }
+    return p + 1; // a final high surrogate stops at the terminator
+}
+
+long KXCodePointIndexToNCHARIndex(const wchar_t* text, long index)
+{
+    if (!text)
+        return -1;
+    const wchar_t* p = text;
+    for (long i = 0; i < index && *p; ++i)
+        p = KXCodePointNext(p);
+    return static_cast<long>(p - text);
+}
+
+long KXNCHARIndexToCodePointIndex(const wchar_t* text, long index)
+{
+    if (!text)
+        return -1;
+    long codePoints = 0;
+    for (long i = 0; i < index && text[i]; ++i) {
+        if (!KXIsHighSurrogateChar(text[i]))
+            ++codePoints;
+    }
+    return codePoints;
+}
+
+long KXGetCodePointCount(const wchar_t* text)
+{
+    if (!text)
+        return -1;
+    const auto length = static_cast<long>(std::wcslen(text));
+    return length == 0 ? 0 : KXNCHARIndexToCodePointIndex(text, length - 1) + 1;
+}
+
+KXString KXCodePointMid(const KXString& text, long first, long count)
+{
+    const KXString rest = text.mid(static_cast<unsigned long>(KXCodePointIndexToNCHARIndex(text, first)));
+    return rest.left(static_cast<unsigned long>(KXCodePointIndexToNCHARIndex(rest, count)));
+}
+
+KXString KXCodePointMid(const KXString& text, long first)
+{
+    const long count = KXGetCodePointCount(text);
+    if (first > count)
+        return KXString();
+    return KXCodePointMid(text, first, count - first);
+}
+
+KXString KXCodePointLeft(const KXString& text, long count)
+{
+    return KXCodePointMid(text, 0, count);
+}
+
+KXString KXCodePointRight(const KXString& text, long count)
+{
+    const long total = KXGetCodePointCount(text);
+    if (count > total)
+        return text;
+    return KXCodePointMid(text, total - count);
+}
+
+KXString KXUTF16SafeLeft(const KXString& text, unsigned long count)
+{
+    KXString left = text.left(count);
+    if (!left.IsEmpty() && KXIsHighSurrogateChar(left.GetString()[left.GetLength() - 1]))
+        left.Truncate(left.GetLength() - 1);
+    return left;
+}
+
+KXCodePoint KXGetNthCodePoint(const wchar_t* text, long n)
+{
+    if (!text || n < 0 || n >= KXGetCodePointCount(text))
+        return KXNoCodePoint;
+    const wchar_t* p = text + KXCodePointIndexToNCHARIndex(text, n);
+    if (!KXIsHighSurrogateChar(*p))
+        return *p;
+    if (!KXIsLowSurrogateChar(p[1]))
+        return KXReplacementCodePoint;
+    return KXConvertUTF16ToCodePoint((KXCodePoint{p[0]} << 16) | p[1]);
+}
+
+void KXSetNthCodePoint(KXString& text, long n, KXCodePoint codePoint)
+{
+    text = KXCodePointLeft(text, n) + KXConvertCodePointToKXString(codePoint) + KXCodePointMid(text, n + 1);
+}
+
+void KXDeleteNthCodePoint(KXString& text, long n)
+{
+    text = KXCodePointLeft(text, n) + KXCodePointMid(text, n + 1);
+}
+
+void KXCodePointMakeReverse(KXString& text)
+{
+    std::wstring reversed;
+    reversed.reserve(static_cast<size_t>(text.GetLength()));
+    const wchar_t* begin = text.GetString();
+    for (const wchar_t* p = begin; *p;) {
+        const wchar_t* next = KXCodePointNext(p);
+        reversed.insert(0, p, static_cast<size_t>(next - p));
+        p = next;
+    }
+    text = KXString(reversed.c_str(), static_cast<int>(reversed.size()));
+}
+
+KXString KXConvertCodePointToKXString(KXCodePoint codePoint)
+{
+    const unsigned long utf16 = KXConvertCodePointToUTF16(codePoint);
+    if (utf16 <= 0xFFFF)
+        return KXString(static_cast<wchar_t>(utf16), 1);
+    const wchar_t pair[] = {static_cast<wchar_t>(utf16 >> 16), static_cast<wchar_t>(utf16 & 0xFFFF)};
+    return KXString(pair, 2);
+}
+
+KXCodePoint KXConvertUTF16ToCodePoint(unsigned long value)
+{
+    if (value < kFirstSupplementary)
+        return value;
+    const unsigned long high = value >> 16, low = value & 0xFFFF;
+    if (!KX_VERIFY(KXIsHighSurrogateChar(high) && KXIsLowSurrogateChar(low)))
+        return KXReplacementCodePoint;
+    return (high - 0xD800) * 0x400 + (low - 0xDC00) + kFirstSupplementary;
+}
+
+unsigned long KXConvertCodePointToUTF16(KXCodePoint codePoint)
+{
+    if (codePoint > kLastCodePoint)
+        return KXReplacementCodePoint;
+    if (codePoint < kFirstSupplementary)
+        return codePoint;
+    const unsigned long offset = codePoint - kFirstSupplementary;
+    return ((0xD800 + offset / 0x400) << 16) | (0xDC00 + offset % 0x400);
+}
+
+int KXIsSpace(KXCodePoint codePoint)
+{
+    return hasType(codePoint, C1_SPACE);
+}
+
+int KXIsAlpha(KXCodePoint codePoint)
+{
+    return codePoint >= kFirstSupplementary || KXIsAlpha(static_cast<wchar_t>(codePoint));
+}
+
+int KXIsDigit(KXCodePoint codePoint)
+{
+    return codePoint >= L'0' && codePoint <= L'9';
+}
+
+int KXIsNumeric(KXCodePoint codePoint)
+{
+    return hasType(codePoint, C1_DIGIT);
+}
+
+int KXIsAlphaNumeric(KXCodePoint codePoint)
+{
+    return KXIsNumeric(codePoint) || KXIsAlpha(codePoint);
+}
+
+int KXIsUpper(KXCodePoint codePoint)
+{
+    return codePoint < kFirstSupplementary && IsCharUpperW(static_cast<wchar_t>(codePoint));
+}
+
+int KXIsLower(KXCodePoint codePoint)
+{
+    return codePoint < kFirstSupplementary && IsCharLowerW(static_cast<wchar_t>(codePoint));
+}
+
+} // namespace KXLib300

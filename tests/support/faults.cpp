@@ -1,0 +1,273 @@
+// Making things fail, and seeing that nothing is left behind.
+#include "support/faults.h"
+
+#include <kxframe/exception.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace kxtest {
+namespace {
+
+/// Every slot of `module`'s import address table that is bound to `function`, imported by name from any DLL.
+std::vector<void**> importSlots(HMODULE module, const char* function)
+{
+    auto* const base = reinterpret_cast<BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::vector<void**> slots;
+    if (directory.VirtualAddress == 0)
+        return slots;
+    for (auto* dll = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress); dll->Name;
+         ++dll) {
+        // The lookup table keeps the names; the address table has been overwritten with addresses.
+        const DWORD names = dll->OriginalFirstThunk ? dll->OriginalFirstThunk : dll->FirstThunk;
+        auto* name = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + names);
+        auto* slot = reinterpret_cast<void**>(base + dll->FirstThunk);
+        for (; name->u1.AddressOfData; ++name, ++slot) {
+            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
+                continue;
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0)
+                slots.push_back(slot);
+        }
+    }
+    return slots;
+}
+
+void writeSlot(void** slot, void* value)
+{
+    DWORD protection;
+    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection))
+        throw std::runtime_error("cannot unprotect an import table");
+    *slot = value;
+    VirtualProtect(slot, sizeof *slot, protection, &protection);
+}
+
+// The state of the one FailingAllocation that may exist at a time.
+std::atomic<DWORD> g_failingThread;
+std::atomic<int> g_countdown;
+std::atomic<bool> g_failed;
+
+/// Whether the calling allocation is the one to fail.
+bool failNow()
+{
+    if (g_failingThread.load(std::memory_order_relaxed) != GetCurrentThreadId())
+        return false;
+    if (g_countdown.fetch_sub(1) != 1)
+        return false;
+    g_failed = true;
+    return true;
+}
+
+// The real functions, as the patched modules had them bound.
+void* (*g_malloc)(size_t);
+void* (*g_calloc)(size_t, size_t);
+void* (*g_realloc)(void*, size_t);
+void* (*g_new)(size_t);
+void* (*g_newArray)(size_t);
+void* (*g_newNoThrow)(size_t, const std::nothrow_t&);
+void* (*g_newArrayNoThrow)(size_t, const std::nothrow_t&);
+
+void* failingMalloc(size_t size)
+{
+    if (failNow()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return g_malloc(size);
+}
+
+void* failingCalloc(size_t count, size_t size)
+{
+    if (failNow()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return g_calloc(count, size);
+}
+
+void* failingRealloc(void* block, size_t size)
+{
+    // Only a growth can fail; realloc(block, 0) frees.
+    if (size != 0 && failNow()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return g_realloc(block, size);
+}
+
+/// What a throwing `new` does when the heap is exhausted: the new-handler, which the framework sets to throw its
+/// memory exception, else std::bad_alloc. A handler that returns has made room, so the real allocation follows.
+void* failNew(void* (*real)(size_t), size_t size)
+{
+    if (failNow()) {
+        const std::new_handler handler = std::get_new_handler();
+        if (!handler)
+            throw std::bad_alloc();
+        handler();
+    }
+    return real(size);
+}
+
+void* failingNew(size_t size)
+{
+    return failNew(g_new, size);
+}
+
+void* failingNewArray(size_t size)
+{
+    return failNew(g_newArray, size);
+}
+
+void* failingNewNoThrow(size_t size, const std::nothrow_t& tag) noexcept
+{
+    return failNow() ? nullptr : g_newNoThrow(size, tag);
+}
+
+void* failingNewArrayNoThrow(size_t size, const std::nothrow_t& tag) noexcept
+{
+    return failNow() ? nullptr : g_newArrayNoThrow(size, tag);
+}
+
+struct Redirection
+{
+    const char* name;
+    void* replacement;
+    void** real;
+    bool heap; ///< A C heap function, patched only in the library and the framework.
+};
+
+template <class Replacement, class Real>
+Redirection redirect(const char* name, Replacement* replacement, Real** real, bool heap)
+{
+    return {name, reinterpret_cast<void*>(replacement), reinterpret_cast<void**>(real), heap};
+}
+
+const std::vector<Redirection>& redirections()
+{
+    static const std::vector<Redirection> all{
+        redirect("malloc", failingMalloc, &g_malloc, true),
+        redirect("calloc", failingCalloc, &g_calloc, true),
+        redirect("realloc", failingRealloc, &g_realloc, true),
+        redirect("_Znwy", failingNew, &g_new, false),
+        redirect("_Znay", failingNewArray, &g_newArray, false),
+        redirect("_ZnwyRKSt9nothrow_t", failingNewNoThrow, &g_newNoThrow, false),
+        redirect("_ZnayRKSt9nothrow_t", failingNewArrayNoThrow, &g_newArrayNoThrow, false),
+    };
+    return all;
+}
+
+} // namespace
+
+void ImportPatch::install(const wchar_t* module, const char* function, void* replacement)
+{
+    const HMODULE loaded = module ? GetModuleHandleW(module) : GetModuleHandleW(nullptr);
+    if (!loaded)
+        throw std::runtime_error("ImportPatch: " + afx::narrow(module, CP_UTF8) + " is not loaded");
+    const std::vector<void**> slots = importSlots(loaded, function);
+    if (slots.empty())
+        throw std::runtime_error("ImportPatch: " + afx::narrow(module ? module : L"the program", CP_UTF8) +
+                                 " does not import " + function);
+    for (void** slot : slots) {
+        m_slots.emplace_back(slot, *slot);
+        writeSlot(slot, replacement);
+    }
+}
+
+ImportPatch::~ImportPatch()
+{
+    for (auto slot = m_slots.rbegin(); slot != m_slots.rend(); ++slot)
+        writeSlot(slot->first, slot->second);
+}
+
+FailingAllocation::FailingAllocation(int nth)
+{
+    if (nth < 1)
+        throw std::invalid_argument("FailingAllocation counts from 1");
+    if (g_failingThread.load() != 0)
+        throw std::logic_error("only one FailingAllocation may exist at a time");
+    g_countdown = nth;
+    g_failed = false;
+    // The program itself is patched for `new` only: GoogleTest's own mallocs are none of the test's business.
+    for (const wchar_t* module : {kLibrary, kFramework, static_cast<const wchar_t*>(nullptr)}) {
+        const HMODULE loaded = module ? GetModuleHandleW(module) : GetModuleHandleW(nullptr);
+        if (!loaded)
+            continue;
+        for (const Redirection& redirection : redirections()) {
+            if (redirection.heap && !module)
+                continue;
+            for (void** slot : importSlots(loaded, redirection.name)) {
+                // Every module binds the same runtime DLL, so any slot gives the real function.
+                *redirection.real = *slot;
+                m_slots.emplace_back(slot, *slot);
+                writeSlot(slot, redirection.replacement);
+            }
+        }
+    }
+    g_failingThread = GetCurrentThreadId();
+}
+
+FailingAllocation::~FailingAllocation()
+{
+    g_failingThread = 0;
+    for (auto slot = m_slots.rbegin(); slot != m_slots.rend(); ++slot)
+        writeSlot(slot->first, slot->second);
+}
+
+bool FailingAllocation::happened() const
+{
+    return g_failed;
+}
+
+void forEachFailingAllocation(const std::function<void()>& attempt, const std::function<void(bool failed)>& check)
+{
+    // A loop that never runs through means the attempt allocates without end.
+    constexpr int kMostAllocations = 100000;
+    for (int nth = 1; nth <= kMostAllocations; ++nth) {
+        bool failed = false;
+        {
+            const FailingAllocation failing(nth);
+            try {
+                attempt();
+            } catch (CException* exception) {
+                // The framework's way to report that memory ran out; anything else escapes and fails the test.
+                exception->Delete();
+            }
+            failed = failing.happened();
+        }
+        check(failed);
+        if (!failed || testing::Test::HasFatalFailure())
+            return;
+    }
+    ADD_FAILURE() << "the attempt still allocated after " << kMostAllocations << " allocations";
+}
+
+void forEachDamage(const Bytes& valid, const std::function<void(const Bytes& damaged)>& read)
+{
+    for (size_t length = 0; length < valid.size(); ++length)
+        read(Bytes(valid.begin(), valid.begin() + static_cast<ptrdiff_t>(length)));
+    Bytes damaged = valid;
+    for (size_t index = 0; index < valid.size(); ++index) {
+        const BYTE original = valid[index];
+        std::vector<BYTE> tried{original};
+        for (const BYTE changed :
+             {BYTE(0x00), BYTE(0xFF), BYTE(original ^ 0x01), BYTE(original ^ 0x80), BYTE(original + 1)}) {
+            if (std::find(tried.begin(), tried.end(), changed) != tried.end())
+                continue;
+            tried.push_back(changed);
+            damaged[index] = changed;
+            read(damaged);
+        }
+        damaged[index] = original;
+    }
+}
+
+} // namespace kxtest
