@@ -2,6 +2,8 @@
 #include <kxframe/exception.h>
 #include <kxframe/resource_ids.h>
 
+#include "support/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -162,6 +164,16 @@ TEST(Exception, AFailedNewThrowsTheMemoryException)
         EXPECT_TRUE(isMemoryException(thrown));
     }
     EXPECT_EQ(::operator new(tooMuch, std::nothrow), nullptr);
+}
+
+TEST(Exception, ReportErrorShowsTheDescriptionElseTheGivenMessage)
+{
+    kxtest::ModalAnswers answers({kxtest::press(IDOK), kxtest::press(IDCANCEL)});
+    EXPECT_EQ(CFileException(CFileException::badPath, -1, L"x:\\?").ReportError(), IDOK);
+    EXPECT_EQ(CUserException().ReportError(MB_OKCANCEL, AFX_IDS_MEMORY_EXCEPTION), IDCANCEL);
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_NE(answers.seen()[0].text.Find(L"x:\\? contains an invalid path."), -1);
+    EXPECT_NE(answers.seen()[1].text.Find(L"Out of memory."), -1);
 }
 
 } // namespace
