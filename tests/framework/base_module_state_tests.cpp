@@ -56,6 +56,8 @@ TEST(ModuleState, EachThreadStartsInTheExecutablesStateAndSwitchesAlone)
     EXPECT_EQ(AfxGetStaticModuleState(), executable);
     EXPECT_EQ(executable->m_hCurrentInstanceHandle, GetModuleHandleW(nullptr));
     EXPECT_FALSE(executable->m_bDLL);
+    EXPECT_EQ(afx::modulePath(frameworkModule()).Right(16).CompareNoCase(L"\\kxframe-1-0.dll"), 0);
+    EXPECT_TRUE(afx::modulePath(reinterpret_cast<HMODULE>(0x10)).IsEmpty());
 
     AFX_MODULE_STATE other(frameworkModule(), true);
     {

@@ -50,8 +50,7 @@ public:
             break;
         case 2:
             text.Delete(index, count);
-            if (index >= 0)
-                expected.erase(std::min(index, length), std::max(count, 0));
+            expected.erase(clamp(index, 0, length), std::max(count, 0));
             break;
         case 3: {
             const std::wstring from = piece.substr(0, 2);
