@@ -74,6 +74,20 @@ TEST(Input, ReachesTheWindowAndTheKeyState)
     EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
+TEST(Input, TypesTextAndShortcutsIntoTheFocus)
+{
+    TestWindow window;
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, window,
+                                      reinterpret_cast<HMENU>(101), nullptr, nullptr);
+    SetFocus(edit);
+    typeText(L"Gr\u00FC\u00DFe, \u03A9!");
+    EXPECT_EQ(afx::windowText(edit), L"Gr\u00FC\u00DFe, \u03A9!");
+    // Shift with Home selects back to the start, which the next letter replaces.
+    typeKey(VK_HOME, {VK_SHIFT});
+    typeText(L"x");
+    EXPECT_EQ(afx::windowText(edit), L"x");
+}
+
 /// Paints the left half of its client area red.
 class HalfRedWindow : public TestWindow
 {
