@@ -230,7 +230,8 @@ CommandResult runShell(const TempFolder& folder, std::string_view script)
                                     "mv " +
                                     shellWord(report + "status.part") + " " + shellWord(report + "status") + "\n");
 
-    CString command = L"/bin/sh " + afx::widen(shellWord(report + "run.sh"), CP_UTF8);
+    // Wine splits the command line by the rules of Windows, where double quotes group.
+    CString command = L"/bin/sh \"" + afx::widen(report + "run.sh", CP_UTF8) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

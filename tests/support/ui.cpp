@@ -377,9 +377,10 @@ Picture::Picture(HWND window)
     GetWindowRect(window, &place);
     create(place.right - place.left, place.bottom - place.top);
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const HDC screen = GetDC(nullptr);
-    const bool copied = BitBlt(m_dc, 0, 0, m_size.cx, m_size.cy, screen, place.left, place.top, SRCCOPY | CAPTUREBLT);
-    ReleaseDC(nullptr, screen);
+    // Read through the window's own context: the display's copy of the window may lag behind what was painted.
+    const HDC painted = GetWindowDC(window);
+    const bool copied = BitBlt(m_dc, 0, 0, m_size.cx, m_size.cy, painted, 0, 0, SRCCOPY);
+    ReleaseDC(window, painted);
     if (!copied)
         throw std::runtime_error("the screen could not be read");
 }

@@ -92,7 +92,7 @@ class Picture
 {
 public:
     Picture(int width, int height);
-    /// What the screen shows of a window, frame included, after pending painting.
+    /// What a window shows, frame and children included, after pending painting; windows above it are left out.
     explicit Picture(HWND window);
 
     CDC& dc() { return m_dc; }
