@@ -43,7 +43,10 @@ class KXFRAME_API CDC : public CObject
     /// Each returns the wrapper of the object selected before; null on failure.
     virtual CFont* SelectObject(CFont* font);
     CPen* SelectObject(CPen* pen) { return CPen::FromHandle(static_cast<HPEN>(select(afx::handleOf(pen)))); }
-    CBrush* SelectObject(CBrush* brush) { return CBrush::FromHandle(static_cast<HBRUSH>(select(afx::handleOf(brush)))); }
+    CBrush* SelectObject(CBrush* brush)
+    {
+        return CBrush::FromHandle(static_cast<HBRUSH>(select(afx::handleOf(brush))));
+    }
     CBitmap* SelectObject(CBitmap* bitmap);
     CGdiObject* SelectObject(CGdiObject* object) { return CGdiObject::FromHandle(select(afx::handleOf(object))); }
     HGDIOBJ SelectObject(HGDIOBJ object) { return select(object); }
@@ -126,7 +129,10 @@ class KXFRAME_API CDC : public CObject
     virtual BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const wchar_t* text, UINT length,
                             const int* advances);
     virtual int DrawText(const wchar_t* text, int length, RECT* rect, UINT format);
-    int DrawText(const CString& text, RECT* rect, UINT format) { return DrawText(text, text.GetLength(), rect, format); }
+    int DrawText(const CString& text, RECT* rect, UINT format)
+    {
+        return DrawText(text, text.GetLength(), rect, format);
+    }
     CSize GetTextExtent(const wchar_t* text, int length) const;
     CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
     BOOL GetTextMetrics(TEXTMETRICW* metrics) const { return ::GetTextMetricsW(m_hAttribDC, metrics); }

@@ -14,6 +14,9 @@
 class CDC;
 class CScrollBar;
 
+/// The one entry of the six WM_CTLCOLORxxx messages, whose handler is told the kind of control (CTLCOLOR_BTN...).
+inline constexpr UINT WM_CTLCOLOR = 0x0019;
+
 namespace afx {
 
 // The wrappers of the handles in message parameters; null for a null handle.

@@ -92,6 +92,7 @@ struct AFX_THREAD_STATE
 
 KXFRAME_API AFX_THREAD_STATE* AfxGetThreadState();
 
-/// While locked, idle processing keeps the thread's temporary wrappers. The last unlock deletes them unless told not to.
+/// While locked, idle processing keeps the thread's temporary wrappers. The last unlock deletes them unless told not
+/// to.
 KXFRAME_API void AfxLockTempMaps();
 KXFRAME_API void AfxUnlockTempMaps(BOOL deleteTemporaries = TRUE);

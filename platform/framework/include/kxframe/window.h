@@ -158,7 +158,11 @@ class KXFRAME_API CWnd : public CCmdTarget
     void CenterWindow(CWnd* other = nullptr);
     /// Turns a client rectangle into the window rectangle around it.
     virtual void CalcWindowRect(RECT* rect, UINT adjustType = adjustBorder);
-    enum AdjustType { adjustBorder, adjustOutside };
+    enum AdjustType
+    {
+        adjustBorder,
+        adjustOutside
+    };
 
     /// Stand-ins for SetWindowPos's special places.
     static const CWnd wndTop, wndBottom, wndTopMost, wndNoTopMost;
@@ -175,7 +179,10 @@ class KXFRAME_API CWnd : public CCmdTarget
 
     // The window's own scroll bars.
     int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
-    int SetScrollPos(int bar, int position, BOOL redraw = TRUE) { return ::SetScrollPos(m_hWnd, bar, position, redraw); }
+    int SetScrollPos(int bar, int position, BOOL redraw = TRUE)
+    {
+        return ::SetScrollPos(m_hWnd, bar, position, redraw);
+    }
     BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL) const;
     void SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
     /// The highest position that the thumb can take.

@@ -1,0 +1,69 @@
+#include "window/thread_data.h"
+
+namespace afx::detail {
+
+ThreadData::~ThreadData()
+{
+    if (creationHook)
+        UnhookWindowsHookEx(creationHook);
+    deleteTemporaries();
+}
+
+void ThreadData::deleteTemporaries()
+{
+    // Windows first: deleting a window wrapper never needs a DC or GDI wrapper, the other way round it might.
+    temporaryWindows.clear();
+    temporaryScrollBars.clear();
+    temporaryMenus.clear();
+    temporaryDCs.clear();
+    temporaryGdiObjects.clear();
+}
+
+ThreadData& threadData()
+{
+    thread_local ThreadData data;
+    return data;
+}
+
+SharedHandleMap<HDC, CDC>& permanentDCs()
+{
+    static SharedHandleMap<HDC, CDC> map;
+    return map;
+}
+
+SharedHandleMap<HGDIOBJ, CGdiObject>& permanentGdiObjects()
+{
+    static SharedHandleMap<HGDIOBJ, CGdiObject> map;
+    return map;
+}
+
+SharedHandleMap<HMENU, CMenu>& permanentMenus()
+{
+    static SharedHandleMap<HMENU, CMenu> map;
+    return map;
+}
+
+HINSTANCE classInstance()
+{
+    const HINSTANCE instance = AfxGetInstanceHandle();
+    return instance ? instance : GetModuleHandleW(nullptr);
+}
+
+} // namespace afx::detail
+
+AFX_THREAD_STATE* AfxGetThreadState()
+{
+    return &afx::detail::threadData().state;
+}
+
+void AfxLockTempMaps()
+{
+    ++afx::detail::threadData().temporaryLocks;
+}
+
+void AfxUnlockTempMaps(BOOL deleteTemporaries)
+{
+    auto& data = afx::detail::threadData();
+    if (data.temporaryLocks > 0 && --data.temporaryLocks == 0 && deleteTemporaries)
+        data.deleteTemporaries();
+}
