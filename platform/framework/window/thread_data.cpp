@@ -19,6 +19,19 @@ void ThreadData::deleteTemporaries()
     temporaryGdiObjects.clear();
 }
 
+const AFX_MSGMAP_ENTRY* findMessageEntry(ThreadData& data, const AFX_MSGMAP* map, UINT message)
+{
+    // Registered messages get their numbers at run time, perhaps after a first look-up, so they are not remembered.
+    constexpr UINT kFirstRegisteredMessage = 0xC000;
+    if (message >= kFirstRegisteredMessage)
+        return map->find(message);
+    const auto hash = (reinterpret_cast<UINT_PTR>(map) >> 4) ^ (message * 0x9E3779B1u);
+    MessageCacheSlot& slot = data.messageCache[(hash >> 8) % data.messageCache.size()];
+    if (slot.map != map || slot.message != message)
+        slot = {map, message, map->find(message)};
+    return slot.entry;
+}
+
 ThreadData& threadData()
 {
     thread_local ThreadData data;
