@@ -35,12 +35,6 @@ bool Tour::run()
     const bool saved = file &&
                        WriteFile(file.get(), report.data(), static_cast<DWORD>(report.size()), &written, nullptr) &&
                        written == report.size();
-    // The report also goes to the console that started the tour, if there is one.
-    if (AttachConsole(ATTACH_PARENT_PROCESS) || GetStdHandle(STD_OUTPUT_HANDLE)) {
-        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-        if (output && output != INVALID_HANDLE_VALUE)
-            WriteFile(output, report.data(), static_cast<DWORD>(report.size()), &written, nullptr);
-    }
     return passed && saved;
 }
 

@@ -31,8 +31,10 @@ make_template_prefix() {
     local work status=0
     work=$(mktemp -d "$cache/new-prefix.XXXXXX")
     start_display "$work"
-    DISPLAY=$(<"$work/display") WINEPREFIX=$work/prefix \
-        bash -c 'wine wineboot --init && wineserver -w' >"$cache/prefix.log" 2>&1 || status=$?
+    # Without the theme, controls look alike in every prefix and GetSysColor tells their colours.
+    DISPLAY=$(<"$work/display") WINEPREFIX=$work/prefix bash -c 'wine wineboot --init && wine reg add \
+        "HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager" /v ThemeActive /t REG_SZ /d 0 /f &&
+        wineserver -w' >"$cache/prefix.log" 2>&1 || status=$?
     stop_lane "$work"
     ((status != 0)) || mv "$work/prefix" "$template_prefix"
     rm -rf "$work"
@@ -56,19 +58,35 @@ start_lane() {
         fail "Wine did not start: $(tail -n 1 "$lane/wine.log")"
 }
 
+# stop_lanes [FOLDER]: stops the lanes of this shell, or those in the folder.
 stop_lanes() {
-    local lane
-    for lane in "$KX_LANES"/*; do stop_lane "$lane" & done
+    local lanes=${1:-$KX_LANES} lane
+    for lane in "$lanes"/*; do [ ! -d "$lane" ] || stop_lane "$lane" & done
     wait
-    rm -rf "$KX_LANES"
+    rm -rf "$lanes"
+}
+
+# Lanes whose script was killed outright are stopped by the next script that starts some. A folder without an owner is
+# left alone: it may be one that another script is just making.
+stop_orphaned_lanes() {
+    local lanes owner
+    for lanes in "$cache"/lanes.*; do
+        owner=$(cat "$lanes/owner" 2>/dev/null) || continue
+        ! kill -0 "$owner" 2>/dev/null || continue
+        say "Stopping the lanes of a script that is gone"
+        stop_lanes "$lanes"
+    done
 }
 
 # start_lanes COUNT [DISPLAY]: starts lanes for scripts/lib/run-in-lane; they stop when this shell ends.
 start_lanes() {
     local index starters=()
+    stop_orphaned_lanes
     KX_LANES=$(mktemp -d "$cache/lanes.XXXXXX")
+    echo $$ >"$KX_LANES/owner"
     export KX_LANES
     trap stop_lanes EXIT
+    trap 'exit 130' INT TERM HUP
     for ((index = 0; index < $1; ++index)); do
         start_lane "$KX_LANES/$index" "${2:-}" &
         starters+=($!)

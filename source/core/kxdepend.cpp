@@ -60,6 +60,33 @@ KXObjectNameManager* KXObjectWithName::getNameManager()
     return NameManagerOf(getDocument());
 }
 
+KXReturn KXObjectWithName::adoptLoadedName(KXString name, KXObjectNameManager* document)
+{
+    if (!name.IsEmpty()) {
+        if (document && !getNameManagerSet())
+            setNameManager(document);
+        if (!checkName(name)) {
+            LogRuntimeInfo(
+                __FILE_NAME__, __LINE__,
+                CString::Formatted(L"An object with name '%s' already exists. Attempting to generate unique name.",
+                                   name.GetString()),
+                1);
+            if (const KXReturn status = fixName(name); status != KXRNoError) {
+                LogRuntimeInfo(__FILE_NAME__, __LINE__, L"Failed to generate a valid unique name", 1);
+                return status;
+            }
+            LogRuntimeInfo(
+                __FILE_NAME__, __LINE__,
+                CString::Formatted(L"Successfully generated a valid unique name '%s' for object.", name.GetString()),
+                1);
+        }
+    }
+    internalSetName(name);
+    if (!name.IsEmpty())
+        enlist();
+    return KXRNoError;
+}
+
 // The typed archive and the record archive are not part of the library yet; these report so until they are.
 
 KXReturn KXObjectWithName::store(KXRecordArchive&) const

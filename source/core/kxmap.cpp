@@ -438,15 +438,16 @@ public:
         ++m_counts[object];
     }
 
-    /// Whether that was the last entry holding the object.
+    /// Whether that was the last entry holding the object. One that is not counted came in past the index map's own
+    /// operations (through a qualified call of the plain map's), so its entry is the only one.
     bool release(void* object)
     {
         if (!object)
             return false;
         const std::lock_guard lock(m_mutex);
         const auto found = m_counts.find(object);
-        if (!KX_VERIFY(found != m_counts.end()))
-            return false;
+        if (found == m_counts.end())
+            return true;
         if (--found->second != 0)
             return false;
         m_counts.erase(found);
@@ -458,10 +459,11 @@ private:
     std::unordered_map<void*, long> m_counts;
 };
 
+/// Never destroyed, so that an index map that static destructors delete late still finds it.
 Holdings& holdings()
 {
-    static Holdings shared;
-    return shared;
+    static Holdings* const shared = new Holdings;
+    return *shared;
 }
 
 } // namespace

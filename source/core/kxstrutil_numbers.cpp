@@ -45,7 +45,7 @@ double parseFloat(const wchar_t* text, KXBool* valid, KXBool allowThousands, wch
         const wchar_t ch = *p;
         if (ch == L'-') {
             error = negative || digitSeen || pointSeen;
-            negative = true;
+            negative = negative || !error;
         } else if (KXIsDigit(ch)) {
             result = result * 10 + (ch - L'0');
             digitSeen = true;

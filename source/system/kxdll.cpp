@@ -128,12 +128,12 @@ void KXDLL::databaseDLLKluge()
 
 void KXRefTrackingDLL::addReference()
 {
-    references.SetAt(AfxGetApp(), 1);
+    references.setAt(AfxGetApp(), 1);
 }
 
 void KXRefTrackingDLL::removeReference()
 {
-    references.RemoveKey(AfxGetApp());
+    references.removeAt(AfxGetApp());
 }
 
 } // namespace KXLib300

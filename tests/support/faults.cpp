@@ -42,13 +42,27 @@ std::vector<void**> importSlots(HMODULE module, const char* function)
     return slots;
 }
 
-void writeSlot(void** slot, void* value)
+bool trySlot(void** slot, void* value) noexcept
 {
     DWORD protection;
     if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection))
-        throw std::runtime_error("cannot unprotect an import table");
+        return false;
     *slot = value;
     VirtualProtect(slot, sizeof *slot, protection, &protection);
+    return true;
+}
+
+void writeSlot(void** slot, void* value)
+{
+    if (!trySlot(slot, value))
+        throw std::runtime_error("cannot unprotect an import table");
+}
+
+/// Puts back what the slots held, last patched first.
+void restoreSlots(const std::vector<std::pair<void**, void*>>& slots) noexcept
+{
+    for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot)
+        trySlot(slot->first, slot->second);
 }
 
 // The state of the one FailingAllocation that may exist at a time.
@@ -176,16 +190,20 @@ void ImportPatch::install(const wchar_t* module, const char* function, void* rep
     if (slots.empty())
         throw std::runtime_error("ImportPatch: " + afx::narrow(module ? module : L"the program", CP_UTF8) +
                                  " does not import " + function);
-    for (void** slot : slots) {
-        m_slots.emplace_back(slot, *slot);
-        writeSlot(slot, replacement);
+    try {
+        for (void** slot : slots) {
+            m_slots.emplace_back(slot, *slot);
+            writeSlot(slot, replacement);
+        }
+    } catch (...) {
+        restoreSlots(m_slots);
+        throw;
     }
 }
 
 ImportPatch::~ImportPatch()
 {
-    for (auto slot = m_slots.rbegin(); slot != m_slots.rend(); ++slot)
-        writeSlot(slot->first, slot->second);
+    restoreSlots(m_slots);
 }
 
 FailingAllocation::FailingAllocation(int nth)
@@ -197,29 +215,35 @@ FailingAllocation::FailingAllocation(int nth)
     g_countdown = nth;
     g_failed = false;
     // The program itself is patched for `new` only: GoogleTest's own mallocs are none of the test's business.
-    for (const wchar_t* module : {kLibrary, kFramework, static_cast<const wchar_t*>(nullptr)}) {
-        const HMODULE loaded = module ? GetModuleHandleW(module) : GetModuleHandleW(nullptr);
-        if (!loaded)
-            continue;
-        for (const Redirection& redirection : redirections()) {
-            if (redirection.heap && !module)
-                continue;
-            for (void** slot : importSlots(loaded, redirection.name)) {
-                // Every module binds the same runtime DLL, so any slot gives the real function.
-                *redirection.real = *slot;
-                m_slots.emplace_back(slot, *slot);
-                writeSlot(slot, redirection.replacement);
-            }
-        }
+    try {
+        for (const wchar_t* module : {kLibrary, kFramework, static_cast<const wchar_t*>(nullptr)})
+            if (const HMODULE loaded = module ? GetModuleHandleW(module) : GetModuleHandleW(nullptr))
+                redirectAllocations(loaded, module != nullptr);
+    } catch (...) {
+        restoreSlots(m_slots);
+        throw;
     }
     g_failingThread = GetCurrentThreadId();
+}
+
+void FailingAllocation::redirectAllocations(HMODULE module, bool withHeap)
+{
+    for (const Redirection& redirection : redirections()) {
+        if (redirection.heap && !withHeap)
+            continue;
+        for (void** slot : importSlots(module, redirection.name)) {
+            // Every module binds the same runtime DLL, so any slot gives the real function.
+            *redirection.real = *slot;
+            m_slots.emplace_back(slot, *slot);
+            writeSlot(slot, redirection.replacement);
+        }
+    }
 }
 
 FailingAllocation::~FailingAllocation()
 {
     g_failingThread = 0;
-    for (auto slot = m_slots.rbegin(); slot != m_slots.rend(); ++slot)
-        writeSlot(slot->first, slot->second);
+    restoreSlots(m_slots);
 }
 
 bool FailingAllocation::happened() const

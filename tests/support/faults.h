@@ -44,6 +44,8 @@ public:
     bool happened() const;
 
 private:
+    void redirectAllocations(HMODULE module, bool withHeap);
+
     std::vector<std::pair<void**, void*>> m_slots;
 };
 

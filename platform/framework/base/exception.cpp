@@ -68,12 +68,9 @@ BOOL CException::GetErrorMessage(wchar_t* buffer, UINT capacity, UINT* helpConte
 int CException::ReportError(UINT style, UINT messageId)
 {
     wchar_t message[512];
-    if (!GetErrorMessage(message, static_cast<UINT>(std::size(message))))
-        copyOut(AfxFindString(messageId ? messageId : AFX_IDS_NO_ERROR_AVAILABLE), message,
-                static_cast<UINT>(std::size(message)), nullptr);
-    if (CWinApp* app = AfxGetApp())
-        return app->DoMessageBox(message, style, 0);
-    return MessageBoxW(GetActiveWindow(), message, nullptr, style);
+    if (GetErrorMessage(message, static_cast<UINT>(std::size(message))))
+        return AfxMessageBox(message, style);
+    return AfxMessageBox(messageId ? messageId : AFX_IDS_NO_ERROR_AVAILABLE, style);
 }
 
 // Reports without allocating: the text stays in its module until it is copied out.

@@ -194,8 +194,7 @@ int CString::Insert(int index, wchar_t ch)
 
 int CString::Delete(int index, int count)
 {
-    if (index >= 0)
-        splice(index, count, {});
+    splice(index, count, {});
     return GetLength();
 }
 

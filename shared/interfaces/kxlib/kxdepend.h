@@ -26,8 +26,6 @@ class KXLIB_API KXObjectWithDependencies : public KXObject
     void changed(unsigned short code) { changed(code, nullptr); }
     void changed() { changed(0xFFFF, nullptr); }
 
-    const KXObjectList& getDependents() const { return dependencyList; }
-
 protected:
     KXObjectList dependencyList;
 };
@@ -54,6 +52,12 @@ class KXLIB_API KXObjectWithName : public KXObjectWithDependencies, public KXObj
 
     /// The document's register.
     KXObjectNameManager* getNameManager() override;
+
+protected:
+    /// Takes a name read from a file of `document`'s register: a name that is invalid or taken there is repaired
+    /// first (see fixName), and the runtime log hears of it. An empty name leaves the object unnamed. The result is
+    /// fixName's failure, if any.
+    KXReturn adoptLoadedName(KXString name, KXObjectNameManager* document);
 };
 
 } // namespace KXLib300

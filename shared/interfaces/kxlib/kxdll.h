@@ -1,7 +1,7 @@
 // DLLs loaded at run time.
 #pragma once
 
-#include <kxframe/map.h>
+#include <kxlib/kxmap.h>
 #include <kxlib/kxstring.h>
 #include <kxlib/ordcltn.h>
 
@@ -66,10 +66,10 @@ protected:
     /// For the current module's application object; a second add keeps one entry.
     void addReference();
     void removeReference();
-    KXBool canUnload() const { return references.IsEmpty(); }
+    KXBool canUnload() const { return references.getStartPosition() == nullptr; }
 
 private:
-    CMapPtrToWord references;
+    KXMapPtrToWord references;
 };
 
 /// The DLLs of a module, which the array does not own.

@@ -23,6 +23,8 @@ template <class Map, class Key, class KeyArgument, class Value>
 class HeldMap : public CObject
 {
 public:
+    /// The true count, which size() of the pointer maps cuts to 16 bits.
+    unsigned long getCount() const { return static_cast<unsigned long>(m_map.GetCount()); }
     KXBool lookup(KeyArgument key, Value& value) const { return m_map.Lookup(key, value); }
     /// Null when the map is empty.
     POSITION getStartPosition() const { return m_map.GetStartPosition(); }

@@ -49,6 +49,7 @@ protected:
     static KXBool isValidChar(wchar_t ch);
     /// Only while no manager is set.
     void setNameManager(KXObjectNameManager* manager);
+    bool getNameManagerSet() const { return nameMgr != nullptr; }
     /// Lists the object with its manager, which `manager`, else getNameManager, becomes when none is set yet.
     /// TRUE without any manager.
     KXBool enlist(KXObjectNameManager* manager = nullptr);

@@ -265,7 +265,7 @@ public:
     void setAt(void*, int) = delete;
     KXBool addAt(void* pointer, int index) { return insert(pointer, index); }
     void remove(void* pointer) { detach(pointer, FALSE); }
-    void detach(void* pointer, KXBool deleteIt);
+    void detach(void* pointer, KXBool deleteIt = FALSE);
     /// Throws for a bad index; a null slot stays.
     void deleteAt(int index);
     /// From the last pointer to the first.

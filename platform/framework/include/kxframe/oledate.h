@@ -1,0 +1,56 @@
+// The framework's OLE date: a DATE (days since 30 December 1899, the fraction being the time of day) with a status.
+#pragma once
+
+#include <kxframe/win32.h>
+
+class KXFRAME_API COleDateTime
+{
+public:
+    enum DateTimeStatus
+    {
+        error = -1,
+        valid = 0,
+        invalid = 1,
+        null = 2
+    };
+
+    /// The getters' answer for a date that is not valid.
+    static constexpr int kError = -1;
+
+    /// The OLE zero date, 30 December 1899 at midnight; valid.
+    COleDateTime() = default;
+    COleDateTime(DATE date) : m_dt(date) {}
+    /// Invalid when a part is out of its range or the system cannot represent the moment.
+    COleDateTime(int year, int month, int day, int hour, int minute, int second);
+    explicit COleDateTime(const SYSTEMTIME& time);
+
+    /// The local time of the call.
+    static COleDateTime GetCurrentTime();
+
+    DateTimeStatus GetStatus() const { return m_status; }
+    void SetStatus(DateTimeStatus status) { m_status = status; }
+    operator DATE() const { return m_dt; }
+
+    /// Both return 0 on success, and 1 when the date is left invalid.
+    int SetDateTime(int year, int month, int day, int hour, int minute, int second);
+    int SetDate(int year, int month, int day) { return SetDateTime(year, month, day, 0, 0, 0); }
+
+    /// FALSE, with `time` untouched, unless the date is valid and the system can split it.
+    BOOL GetAsSystemTime(SYSTEMTIME& time) const;
+
+    /// Each gives kError unless the date is valid.
+    int GetYear() const;
+    int GetMonth() const;
+    int GetDay() const;
+    int GetHour() const;
+    int GetMinute() const;
+    int GetSecond() const;
+    /// 1 for Sunday to 7 for Saturday.
+    int GetDayOfWeek() const;
+
+    DATE m_dt = 0;
+    DateTimeStatus m_status = valid;
+
+private:
+    int part(WORD SYSTEMTIME::* field) const;
+};

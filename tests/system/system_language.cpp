@@ -1,0 +1,153 @@
+// Choosing the language DLL of a module's user interface, and reading texts in other languages.
+#include "system/system_modules.h"
+
+#include "doubles/language_dlls/language_dll_ids.h"
+#include "support/faults.h"
+
+#include <kxlib/kxlocale.h>
+
+namespace {
+
+using namespace KXLib300;
+using namespace systemtest;
+
+constexpr wchar_t kBase[] = L"probe_res_";
+constexpr LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
+constexpr LANGID kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);
+
+/// The user's own language and the name of its file, as the system reports them.
+LANGID userLanguage()
+{
+    return GetUserDefaultLangID();
+}
+
+CString userFile()
+{
+    KXString name;
+    if (!GetLangName(name, userLanguage()))
+        throw std::runtime_error("the user's language has no name");
+    name.makeLower();
+    return CString(kBase) + name + L".dll";
+}
+
+class LanguageDLL : public testing::Test
+{
+protected:
+    KXReturn load(LANGID language) { return context.module.loadResourceDLL(kBase, KX_RESOURCE_VERSION, language); }
+    CString loaded() const { return fileOf(AfxGetResourceHandle()); }
+    CString file(const wchar_t* name) const { return context.folder / name; }
+
+    ModuleInFolder context;
+};
+
+TEST_F(LanguageDLL, ThePseudoLanguageServesEveryLanguage)
+{
+    context.copy(L"fitting", L"probe_res_xx.dll");
+    context.copy(L"fitting", L"probe_res_deu.dll");
+    EXPECT_OK(load(kGerman));
+    EXPECT_EQ(loaded(), file(L"probe_res_xx.dll"));
+    EXPECT_EQ(context.module.getUILangID(), kGerman);
+    EXPECT_EQ(context.module.listed(), 1);
+}
+
+TEST_F(LanguageDLL, AThreeLetterNameFallsBackToItsTwoLetters)
+{
+    context.copy(L"fitting", L"probe_res_de.dll");
+    EXPECT_OK(load(kGerman));
+    EXPECT_EQ(loaded(), file(L"probe_res_de.dll"));
+    EXPECT_EQ(context.module.getUILangID(), kGerman);
+}
+
+TEST_F(LanguageDLL, TheThreeLetterFileComesFirst)
+{
+    context.copy(L"fitting", L"probe_res_de.dll");
+    context.copy(L"fitting", L"probe_res_deu.dll");
+    EXPECT_OK(load(kGerman));
+    EXPECT_EQ(loaded(), file(L"probe_res_deu.dll"));
+}
+
+TEST_F(LanguageDLL, ARefusedFileLeadsToTheUsersLanguage)
+{
+    if (PRIMARYLANGID(userLanguage()) == LANG_GERMAN)
+        GTEST_SKIP() << "the user's language is the one refused";
+    for (const wchar_t* kind : {L"old_version", L"no_version"}) {
+        ModuleInFolder fresh;
+        fresh.copy(kind, L"probe_res_xx.dll");
+        fresh.copy(kind, L"probe_res_deu.dll");
+        fresh.copy(L"fitting", userFile());
+        EXPECT_OK(fresh.module.loadResourceDLL(kBase, KX_RESOURCE_VERSION, kGerman)) << kind;
+        EXPECT_EQ(fileOf(AfxGetResourceHandle()), fresh.folder / userFile()) << kind;
+        EXPECT_EQ(fresh.module.getUILangID(), userLanguage()) << kind;
+        EXPECT_EQ(fresh.module.listed(), 1) << kind;
+    }
+}
+
+TEST_F(LanguageDLL, AFailureChangesNothing)
+{
+    // The two-letter file is the last one tried.
+    context.copy(L"old_version", userFile().Left(CString(kBase).GetLength() + 2) + L".dll");
+    const HINSTANCE before = AfxGetResourceHandle();
+    const LANGID language = context.module.getUILangID();
+    EXPECT_EQ(load(kFrench), KXRDLLInitFailed);
+    EXPECT_EQ(kxtest::chainCodes(), (std::vector<KXReturn>{KXRDLLInitFailed, KXRDLLInitFailed}));
+    EXPECT_EQ(AfxGetResourceHandle(), before);
+    EXPECT_EQ(context.module.getUILangID(), language);
+    EXPECT_EQ(context.module.listed(), 0);
+}
+
+TEST_F(LanguageDLL, NoFileAtAllGivesTheLastAttemptsCode)
+{
+    EXPECT_EQ(load(kFrench), KXRDLLLoadFailed);
+    EXPECT_EQ(context.module.listed(), 0);
+}
+
+TEST_F(LanguageDLL, TheUsersLanguageIsNotTriedTwice)
+{
+    static int attempts = 0;
+    const kxtest::ImportPatch counting(
+        kxtest::kLibrary, "LoadLibraryW", +[](const wchar_t* path) -> HMODULE {
+            ++attempts;
+            return LoadLibraryW(path);
+        });
+    attempts = 0;
+    // "xx" and the user's language, each with three letters and with two when the name has three.
+    const int namesTried = 1 + (userFile().GetLength() == CString(kBase).GetLength() + 7 ? 2 : 1);
+    EXPECT_EQ(load(userLanguage()), KXRDLLLoadFailed);
+    EXPECT_EQ(attempts, namesTried);
+}
+
+TEST_F(LanguageDLL, LanguageZeroMeansTheAnnouncedOne)
+{
+    context.copy(L"fitting", L"probe_res_de.dll");
+    SetGlobalLangID(LANG_GERMAN);
+    const KXReturn status = load(0);
+    ClearGlobalLangID(LANG_GERMAN);
+    EXPECT_OK(status);
+    EXPECT_EQ(loaded(), file(L"probe_res_de.dll"));
+    EXPECT_EQ(PRIMARYLANGID(context.module.getUILangID()), LANG_GERMAN);
+}
+
+TEST_F(LanguageDLL, LanguageZeroWithoutAnAnnouncementMeansTheUsers)
+{
+    ASSERT_EQ(GetGlobalLangID(), 0);
+    context.copy(L"fitting", userFile());
+    EXPECT_OK(load(0));
+    EXPECT_EQ(loaded(), context.folder / userFile());
+    EXPECT_EQ(context.module.getUILangID(), userLanguage());
+}
+
+// The German DLL lacks the host's out-of-memory text, which the module's own file holds.
+TEST_F(LanguageDLL, OtherLanguagesComeFromTheResourceManager)
+{
+    KXString text;
+    EXPECT_TRUE(text.loadLocalizedMessage(KXRMemoryFull, kGerman)) << "without a manager, from the current module";
+    context.copy(L"no_version", L"anchor_res_de.dll");
+    ASSERT_TRUE(context.module.InitInstance());
+    ASSERT_NE(context.module.getResourceManagerSession(), nullptr);
+    EXPECT_FALSE(text.loadLocalizedMessage(KXRMemoryFull, kGerman));
+    EXPECT_TRUE(text.loadLocalizedMessage(IDS_LANGUAGE_SHORT, kGerman));
+    EXPECT_EQ(text, L"Short text");
+    EXPECT_TRUE(text.loadLocalizedMessage(KXRMemoryFull, kFrench)) << "a language without a DLL";
+}
+
+} // namespace
