@@ -45,13 +45,12 @@ private:
     NameTable()
     {
         EnumSystemLocalesEx(&NameTable::addLocale, LOCALE_SPECIFICDATA, reinterpret_cast<LPARAM>(this), nullptr);
-        for (const auto& [code, primary] : m_codes) {
-            // A short code stands for its language's default country, as a bare primary language does.
-            const LANGID language = MAKELANGID(primary, SUBLANG_DEFAULT);
-            m_locales.emplace(code, languageName(language) ? MAKELCID(language, SORT_DEFAULT) : m_firstOfCode[code]);
-        }
+        m_locales.insert(m_codes.begin(), m_codes.end());
     }
 
+    /// A name stands for the lowest locale id that has it, and so does a short code: for most languages that is their
+    /// default country, and for languages that share a primary id (Bosnian, Croatian and Serbian, or the two
+    /// Norwegians) it is still one of their own.
     static BOOL CALLBACK addLocale(wchar_t* localeName, DWORD, LPARAM context)
     {
         auto& table = *reinterpret_cast<NameTable*>(context);
@@ -59,18 +58,21 @@ private:
         const std::optional<LanguageName> name = languageName(LANGIDFROMLCID(locale));
         if (!name || SORTIDFROMLCID(locale) != SORT_DEFAULT)
             return TRUE;
-        table.m_locales.emplace(name->data(), locale);
-        const std::wstring code(name->data(), 2);
-        table.m_codes.emplace(code, PRIMARYLANGID(LANGIDFROMLCID(locale)));
-        table.m_firstOfCode.emplace(code, locale);
+        keepLowest(table.m_locales, name->data(), locale);
+        keepLowest(table.m_codes, std::wstring(name->data(), 2), locale);
         return TRUE;
     }
 
-    std::unordered_map<std::wstring, LCID> m_locales;
-    std::unordered_map<std::wstring, WORD> m_codes;
-    std::unordered_map<std::wstring, LCID> m_firstOfCode;
-};
+    static void keepLowest(std::unordered_map<std::wstring, LCID>& map, std::wstring key, LCID locale)
+    {
+        const auto [entry, added] = map.emplace(std::move(key), locale);
+        if (!added && locale < entry->second)
+            entry->second = locale;
+    }
 
+    std::unordered_map<std::wstring, LCID> m_locales;
+    std::unordered_map<std::wstring, LCID> m_codes;
+};
 } // namespace
 
 std::optional<LanguageName> languageName(LANGID language)

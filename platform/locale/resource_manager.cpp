@@ -47,32 +47,34 @@ public:
         return hasLanguage;
     }
 
-    /// Misses are remembered too, so that a language without a DLL costs one search only.
+    /// Languages of one name share their DLL. Misses are remembered too, so that a language without a DLL costs one
+    /// search only.
     HMODULE module(LANGID language)
-    {
-        {
-            const std::shared_lock reading(m_lock);
-            if (const auto found = m_modules.find(language); found != m_modules.end())
-                return found->second;
-        }
-        const std::unique_lock writing(m_lock);
-        if (const auto found = m_modules.find(language); found != m_modules.end())
-            return found->second;
-        HMODULE loaded = load(language);
-        m_modules.emplace(language, loaded);
-        return loaded;
-    }
-
-private:
-    HMODULE load(LANGID language) const
     {
         const std::optional<LanguageName> name = languageName(language);
         if (!name)
             return nullptr;
+        const std::wstring key = name->data();
+        {
+            const std::shared_lock reading(m_lock);
+            if (const auto found = m_modules.find(key); found != m_modules.end())
+                return found->second;
+        }
+        const std::unique_lock writing(m_lock);
+        if (const auto found = m_modules.find(key); found != m_modules.end())
+            return found->second;
+        HMODULE loaded = load(*name);
+        m_modules.emplace(key, loaded);
+        return loaded;
+    }
+
+private:
+    HMODULE load(const LanguageName& name) const
+    {
         const DWORD mode = (m_flags & MIRTEL_RESOURCES_ONLY) ? LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE
                                                              : LOAD_WITH_ALTERED_SEARCH_PATH;
         for (const size_t length : {3, 2}) {
-            const std::wstring path = m_folder + fileName(std::wstring_view(name->data(), length));
+            const std::wstring path = m_folder + fileName(std::wstring_view(name.data(), length));
             if (HMODULE module = LoadLibraryExW(path.c_str(), nullptr, mode))
                 return module;
         }
@@ -106,7 +108,7 @@ private:
     const std::wstring m_pattern;
     const DWORD m_flags;
     std::shared_mutex m_lock;
-    std::map<LANGID, HMODULE> m_modules;
+    std::map<std::wstring, HMODULE> m_modules;
 };
 
 /// The managers that are open, so that a stale or forged handle is refused rather than followed.

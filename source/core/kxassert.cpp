@@ -4,6 +4,7 @@
 #include <kxframe/sync.h>
 #include <kxlib/diaglog.h>
 
+#include "core/init_order.h"
 #include "core/kxassert.h"
 
 #include <kxsettings.h>
@@ -47,13 +48,8 @@ struct Logger
 
 constinit Logger logger;
 
-/// Taken whatever the thread-safe switch says. Built by this file's static initialiser, before any host code runs.
-CCriticalSection& loggerLock()
-{
-    static CCriticalSection lock;
-    return lock;
-}
-[[maybe_unused]] const CCriticalSection& builtAtLoad = loggerLock();
+/// Taken whatever the thread-safe switch says.
+KX_INIT_STAGE(KX_INIT_RUNTIME_LOGGER) CCriticalSection loggerLock;
 
 /// The logger's path, from the product's "CommonFiles"; empty when the setting is missing or the path too long.
 CString loggerPath()
@@ -100,7 +96,7 @@ void InitRuntimeLogger(long level, const char* name)
 {
     if (leftAlone(level))
         return;
-    CSingleLock lock(&loggerLock(), TRUE);
+    CSingleLock lock(&loggerLock, TRUE);
     if (leftAlone(level))
         return;
 
@@ -129,7 +125,7 @@ void ExitRuntimeLogger()
 {
     if (!logger.loaded || logger.failed)
         return;
-    CSingleLock lock(&loggerLock(), TRUE);
+    CSingleLock lock(&loggerLock, TRUE);
     if (!logger.loaded || logger.failed)
         return;
     assertionsEnabled = false;

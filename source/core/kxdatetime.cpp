@@ -1,14 +1,12 @@
 // Date-times, their arithmetic in fractional days, the 1900 serial form and OLE dates.
 
 #include <kxlib/kxdate.h>
+#include <kxlib/kxstrutil.h>
 
 #include "date_math.h"
 #include "kxassert.h"
 
 namespace KXLib300 {
-
-// Declared with the other string utilities.
-KXLIB_API double NormalizeNumber(double value);
 
 namespace {
 

@@ -66,9 +66,11 @@ KXReturn KXObjectWithName::adoptLoadedName(KXString name, KXObjectNameManager* d
         if (document && !getNameManagerSet())
             setNameManager(document);
         if (!checkName(name)) {
-            LogRuntimeInfoFormat(__FILE_NAME__, __LINE__,
-                                 L"An object with name '%s' already exists. Attempting to generate unique name.", 1,
-                                 name.GetString());
+            LogRuntimeInfo(
+                __FILE_NAME__, __LINE__,
+                CString::Formatted(L"An object with name '%s' already exists. Attempting to generate unique name.",
+                                   name.GetString()),
+                1);
             if (const KXReturn status = fixName(name); status != KXRNoError) {
                 LogRuntimeInfo(__FILE_NAME__, __LINE__, L"Failed to generate a valid unique name", 1);
                 return status;

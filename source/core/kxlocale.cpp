@@ -2,6 +2,8 @@
 
 #include "core/mode_lock.h"
 
+#include <mirtel.h>
+
 namespace KXLib300 {
 namespace {
 
@@ -17,7 +19,66 @@ CCriticalSection& localeSlotLock()
     return section;
 }
 
+/// The languages that can be announced to every process, each by a global atom, in the order they are looked for.
+struct Announcement
+{
+    LANGID primaryLanguage;
+    const wchar_t* atom;
+};
+
+constexpr Announcement kAnnouncements[] = {
+    {LANG_GERMAN, L"ZPTLCID7"},      {LANG_ENGLISH, L"ZPTLCID9"},  {LANG_SPANISH, L"ZPTLCID10"},
+    {LANG_FRENCH, L"ZPTLCID12"},     {LANG_ITALIAN, L"ZPTLCID16"}, {LANG_JAPANESE, L"ZPTLCID17"},
+    {LANG_PORTUGUESE, L"ZPTLCID22"},
+};
+
+const Announcement* announcementOf(LANGID language)
+{
+    for (const Announcement& announcement : kAnnouncements) {
+        if (announcement.primaryLanguage == language)
+            return &announcement;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+KXBool GetLangName(KXString& name, LCID locale)
+{
+    if (locale == kUserDefault)
+        locale = GetUserDefaultLCID();
+    else if (locale == kSystemDefault)
+        locale = GetSystemDefaultLCID();
+    const wchar_t* known = MirtelGetLanguageName(LANGIDFROMLCID(locale));
+    if (!known)
+        return FALSE;
+    name = known; // the locale library's text lasts only until its next call
+    return TRUE;
+}
+
+void SetGlobalLangID(LANGID language)
+{
+    if (const Announcement* announcement = announcementOf(language))
+        GlobalAddAtomW(announcement->atom);
+}
+
+void ClearGlobalLangID(LANGID language)
+{
+    const Announcement* announcement = announcementOf(language);
+    if (!announcement)
+        return;
+    if (const ATOM atom = GlobalFindAtomW(announcement->atom))
+        GlobalDeleteAtom(atom);
+}
+
+LANGID GetGlobalLangID()
+{
+    for (const Announcement& announcement : kAnnouncements) {
+        if (GlobalFindAtomW(announcement.atom))
+            return announcement.primaryLanguage;
+    }
+    return 0;
+}
 
 LCID GetLocaleID()
 {

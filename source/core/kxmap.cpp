@@ -459,10 +459,11 @@ private:
     std::unordered_map<void*, long> m_counts;
 };
 
+/// Never destroyed, so that an index map that static destructors delete late still finds it.
 Holdings& holdings()
 {
-    static Holdings shared;
-    return shared;
+    static Holdings* const shared = new Holdings;
+    return *shared;
 }
 
 } // namespace

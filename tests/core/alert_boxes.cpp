@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         kxtest::host();
+        KXRIgnoreError();
         m_templates = LoadLibraryW(kxtest::binaryPath(L"doubles\\kxtest_messages.dll"));
         ASSERT_NE(m_templates, nullptr);
         m_previous = AfxGetResourceHandle();

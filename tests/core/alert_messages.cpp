@@ -7,6 +7,7 @@
 
 #include <kxlib/ids/core.h>
 #include <kxlib/kxalert.h>
+#include <kxlib/kxerrinf.h>
 
 using namespace KXLib300;
 
@@ -112,6 +113,27 @@ TEST_F(AlertMessage, LoadsInAGivenLanguage)
     const LANGID english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
     EXPECT_EQ(loaded(LoadLocalizedMessage(IDS_ERROR_DETAIL, english, L"drive Z")), L"Details: drive Z");
     EXPECT_EQ(loaded(LoadLocalizedMessage(IDS_TEST_MISSING, english)), std::nullopt);
+}
+
+TEST(AlertLanguages, LoadsMessagesFromTheLanguageDllOfEachLanguage)
+{
+    kxtest::host();
+    const LANGID german = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
+    const LANGID english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    EXPECT_EQ(loaded(LoadLocalizedMessage(IDS_ERROR_DETAIL, german, L"x")), L"Einzelheiten: x");
+    EXPECT_EQ(loaded(LoadLocalizedMessage(IDS_ERROR_DETAIL, english, L"x")), L"Details: x");
+
+    const KXErrorInfo record(KXRDLLLoadFailed, nullptr, L"chart.dll");
+    EXPECT_EQ(record.getErrorString(german),
+              L"Eine Programmkomponente konnte nicht geladen werden.\nEinzelheiten: chart.dll");
+    EXPECT_EQ(record.getErrorDetailString(german), L"Einzelheiten: chart.dll");
+    KXString message;
+    KXString detail;
+    EXPECT_EQ(
+        KXErrorChain(new KXErrorInfo(KXRDLLLoadFailed, nullptr, L"chart.dll")).findErrorCode(german, message, detail),
+        KXRDLLLoadFailed);
+    EXPECT_EQ(detail, L"Einzelheiten: chart.dll");
+    EXPECT_EQ(record.getErrorString(english), record.getErrorString());
 }
 
 /// Every status code of the library, with its message in the language DLL.

@@ -37,6 +37,14 @@ private:
     int* m_deletions;
 };
 
+/// Shows its runs.
+class Sorted : public KXSortedObArray
+{
+public:
+    unsigned long getNumberOfRuns() const { return m_nArraySize; }
+    const KXSortedSubArray* getRun(unsigned long index) const { return m_pArrayData[index]; }
+};
+
 /// Owns the keys that a test makes.
 class Keys
 {
@@ -59,7 +67,7 @@ std::vector<long> valuesOf(const KXSortedObArray& array)
     return values;
 }
 
-std::vector<unsigned long> runSizes(const KXSortedObArray& array)
+std::vector<unsigned long> runSizes(const Sorted& array)
 {
     std::vector<unsigned long> sizes;
     for (unsigned long run = 0; run < array.getNumberOfRuns(); ++run)
@@ -69,7 +77,7 @@ std::vector<unsigned long> runSizes(const KXSortedObArray& array)
 
 /// The array's shape: every run holds 1 to 5064 elements (an empty array may keep one empty run), and the sizes add
 /// up; and its elements equal the model's.
-void expectMatches(const KXSortedObArray& array, const std::vector<long>& model)
+void expectMatches(const Sorted& array, const std::vector<long>& model)
 {
     const std::vector<unsigned long> sizes = runSizes(array);
     unsigned long total = 0;
@@ -104,7 +112,7 @@ void expectInsertionPlace(const KXSortedObArray& array, long value)
 TEST(SortedArray, AFullRunSplitsInHalves)
 {
     Keys keys;
-    KXSortedObArray array;
+    Sorted array;
     for (long i = 0; i < 5064; ++i)
         ASSERT_TRUE(array.add(keys.make(i)));
     EXPECT_EQ(runSizes(array), std::vector<unsigned long>{5064});
@@ -118,7 +126,7 @@ TEST(SortedArray, AFullRunSplitsInHalves)
 TEST(SortedArray, DuplicatesGoBeforeTheEqualElementUnlessRefused)
 {
     Keys keys;
-    KXSortedObArray array;
+    Sorted array;
     for (long value : {10, 20, 30})
         array.add(keys.make(value));
     Key* second20 = keys.make(20);
@@ -132,7 +140,7 @@ TEST(SortedArray, DuplicatesGoBeforeTheEqualElementUnlessRefused)
 TEST(SortedArray, SearchesOfAnEmptyOrSmallArrayGiveTheInsertionPlace)
 {
     Keys keys;
-    KXSortedObArray array;
+    Sorted array;
     const Key probe(5);
     unsigned long index = 7;
     EXPECT_EQ(array.findMember(&probe, index), nullptr);
@@ -156,7 +164,7 @@ TEST(SortedArray, SearchesOfAnEmptyOrSmallArrayGiveTheInsertionPlace)
 TEST(SortedArray, InsertRefusesAPlaceThatBreaksTheOrderAcrossRuns)
 {
     Keys keys;
-    KXSortedObArray array;
+    Sorted array;
     for (long i = 0; i < 6000; ++i)
         array.add(keys.make(2 * i));
     ASSERT_EQ(runSizes(array), (std::vector<unsigned long>{2532, 3468}));
@@ -181,7 +189,7 @@ TEST(SortedArray, InsertRefusesAPlaceThatBreaksTheOrderAcrossRuns)
 TEST(SortedArray, AnEmptiedRunIsDroppedWhileOthersRemain)
 {
     Keys keys;
-    KXSortedObArray array;
+    Sorted array;
     for (long i = 0; i < 5066; ++i)
         array.add(keys.make(i));
     ASSERT_EQ(runSizes(array), (std::vector<unsigned long>{2532, 2534}));
@@ -213,7 +221,7 @@ TEST(SortedArray, AnEmptiedRunIsDroppedWhileOthersRemain)
 TEST(SortedArray, FollowsASortedVectorThroughSplitsAndEmptiedRuns)
 {
     Keys keys;
-    KXSortedObArray array;
+    Sorted array;
     std::vector<long> model;
     std::mt19937 random(20261229);
     const auto add = [&](long value) {
@@ -249,7 +257,7 @@ TEST(SortedArray, FollowsASortedVectorThroughSplitsAndEmptiedRuns)
 TEST(SortedArray, CopiesShareTheObjectsAndDeleteAllDeletesEachOnce)
 {
     int deletions = 0;
-    KXSortedObArray array;
+    Sorted array;
     for (long i = 0; i < 7000; ++i)
         array.add(new Key(i % 1000, &deletions));
     {

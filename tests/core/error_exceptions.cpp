@@ -114,15 +114,14 @@ TEST_F(ErrorException, StoresTheFrameworksExceptionsAsCodes)
     {
         std::function<CException*()> make;
         KXReturn code;
-        const wchar_t* detail;
+        const KXErrorChain* predefined;
     };
     const Case cases[] = {
-        {[] { return new CArchiveException(CArchiveException::badSchema); }, AEBadSchema, L"error"},
-        {[] { return new CFileException(CFileException::sharingViolation, 32); }, FESharingViolation, L"error"},
-        {[] { return new CMemoryException; }, KXRMemoryFull, L""},
-        {[] { return new CResourceException; }, KXRLowSystemResources, L""},
-        {[] { return new CNotSupportedException; }, KXRNotImplemented, L""},
-        {[] { return new COleException(E_ACCESSDENIED); }, KXROleError, nullptr},
+        {[] { return new CArchiveException(CArchiveException::badSchema); }, AEBadSchema, nullptr},
+        {[] { return new CFileException(CFileException::sharingViolation, 32); }, FESharingViolation, nullptr},
+        {[] { return new CMemoryException; }, KXRMemoryFull, &KXErrorChain::MemoryFull},
+        {[] { return new CResourceException; }, KXRLowSystemResources, &KXErrorChain::LowSystemResources},
+        {[] { return new CNotSupportedException; }, KXRNotImplemented, &KXErrorChain::NotImplemented},
     };
     for (const Case& test : cases) {
         KXRStoreError(KXRUserCancelled, KXRNoError, nullptr);
@@ -130,12 +129,18 @@ TEST_F(ErrorException, StoresTheFrameworksExceptionsAsCodes)
         EXPECT_EQ(KXRStoreException(exception.get()), test.code);
         // The exception's account replaces whatever the chain said before.
         ASSERT_EQ(chainCodes(), Codes{test.code});
-        if (test.detail)
-            EXPECT_EQ(GetKXErrorChain().getErrorInfo()->getCurrentErrorString(), test.detail);
+        const KXErrorInfo* record = GetKXErrorChain().getErrorInfo();
+        if (test.predefined)
+            EXPECT_EQ(record, test.predefined->getErrorInfo());
+        else
+            EXPECT_EQ(record->getCurrentErrorString(), L"error");
     }
-    const KXOleErrorInfo* ole = KXOleErrorInfo::FindOleErrorInfo(GetKXErrorChain());
-    ASSERT_NE(ole, nullptr);
-    EXPECT_EQ(ole->getScode(), E_ACCESSDENIED);
+
+    const afx::CaughtException ole(new COleException(E_ACCESSDENIED));
+    EXPECT_EQ(KXRStoreException(ole.get()), KXROleError);
+    const KXOleErrorInfo* record = KXOleErrorInfo::FindOleErrorInfo(GetKXErrorChain());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getScode(), E_ACCESSDENIED);
 }
 
 TEST_F(ErrorException, AnExceptionOfAnUnknownClassIsStillAFailure)

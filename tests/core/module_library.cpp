@@ -3,7 +3,6 @@
 #include "support/faults.h"
 #include "support/host.h"
 
-#include "core/alerts.h"
 #include "doubles/module_probe/module_probe.h"
 
 #include <thread>
@@ -110,14 +109,8 @@ TEST_F(ModuleProbe, GetModuleFollowsTheCurrentState)
     EXPECT_EQ(probe.function<probe::Application>("probeCurrentModule")(), probeModule);
     EXPECT_NE(probeModule, &kxtest::host());
     EXPECT_EQ(KXModule::GetModule(), &kxtest::host());
-    {
-        const kxtest::FreshModuleState bare;
-        EXPECT_EQ(KXModule::GetModule(), nullptr);
-        EXPECT_TRUE(IsRunningSilent());
-    }
-    kxtest::host().SetSilent(FALSE);
-    EXPECT_FALSE(IsRunningSilent());
-    kxtest::host().SetSilent(TRUE);
+    const kxtest::FreshModuleState bare;
+    EXPECT_EQ(KXModule::GetModule(), nullptr);
 }
 
 TEST_F(ModuleProbe, EachModuleKeepsItsOwnThreadStates)

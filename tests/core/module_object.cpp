@@ -2,7 +2,9 @@
 #include "support/faults.h"
 #include "support/host.h"
 
-#include "core/alerts.h"
+#include "support/ui.h"
+
+#include <kxlib/kxalert.h>
 
 namespace {
 
@@ -17,6 +19,16 @@ public:
     KXString getProductName() const override { return L"module tests"; }
 };
 
+/// Shows an alert, which must be answered when `shows` and must not be shown otherwise.
+void expectAlert(bool shows)
+{
+    std::deque<kxtest::ModalAnswers::Answer> answers;
+    if (shows)
+        answers.push_back(kxtest::press(IDOK));
+    const kxtest::ModalAnswers answering(answers);
+    EXPECT_EQ(KXAlert(KXRGeneralCaption, KXRMemoryFull, MB_OK), IDOK);
+}
+
 /// A module object in a module state of its own, current until it goes.
 class ModuleObject : public testing::Test
 {
@@ -29,9 +41,9 @@ TEST_F(ModuleObject, StartsSilentAndSingleThreaded)
 {
     EXPECT_EQ(KXModule::GetModule(), &module);
     EXPECT_TRUE(module.RunSilent());
-    EXPECT_TRUE(IsRunningSilent());
+    expectAlert(false);
     module.SetSilent(FALSE);
-    EXPECT_FALSE(IsRunningSilent());
+    expectAlert(true);
     EXPECT_FALSE(module.inThreadSafeMode());
     EXPECT_EQ(module.getUILangID(), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_CAN));
     EXPECT_EQ(module.getTempFilePath(), L"");
@@ -49,6 +61,13 @@ TEST_F(ModuleObject, StartsAndExits)
     EXPECT_EQ(module.GetTypeLibCache(), nullptr);
     module.ExitInstance();
     EXPECT_EQ(module.getResourceManagerSession(), nullptr);
+}
+
+TEST(ModuleAbsent, AlertsAreSilentWithoutAModuleObject)
+{
+    const kxtest::FreshModuleState bare;
+    ASSERT_EQ(KXModule::GetModule(), nullptr);
+    expectAlert(false);
 }
 
 TEST(ModuleStartUp, FailsWithoutTheOutOfMemoryTexts)

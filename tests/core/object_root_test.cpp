@@ -43,6 +43,8 @@ private:
 class Subject : public KXObjectWithDependencies
 {
 public:
+    unsigned long dependents() const { return dependencyList.size(); }
+
     ~Subject() override
     {
         while (dependencyList.size() != 0)
@@ -96,7 +98,7 @@ TEST(Dependencies, OneThatLeavesDuringTheNotificationDoesNotStopTheOthers)
     subject.changed(1);
 
     EXPECT_EQ(calls, (std::vector<Call>{{"C", 1, nullptr}, {"B", 1, nullptr}, {"A", 1, nullptr}}));
-    EXPECT_EQ(subject.getDependents().size(), 2u);
+    EXPECT_EQ(subject.dependents(), 2u);
 }
 
 TEST(Dependencies, AddingTwiceOrRemovingAStrangerIsReported)

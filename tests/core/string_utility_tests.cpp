@@ -4,6 +4,7 @@
 #include "support/files.h"
 #include "support/host.h"
 
+#include <kxlib/kxlocale.h>
 #include <kxlib/kxstrutil.h>
 
 #include <memory>
@@ -276,6 +277,31 @@ TEST(StringUtility, ComparesFilePathsAfterMakingThemAbsolute)
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
     EXPECT_TRUE(EquivalentFilePaths(L"relative.txt", (std::wstring(current) + L"\\RELATIVE.txt").c_str()));
+}
+
+TEST(StringUtility, NamesLanguagesAndAnnouncesThemByAtoms)
+{
+    KXString name;
+    ASSERT_TRUE(GetLangName(name, MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), SORT_DEFAULT)));
+    EXPECT_EQ(name.GetLength(), 3);
+    EXPECT_EQ(name.left(2).CString::CompareNoCase(L"fr"), 0);
+    name = L"kept";
+    EXPECT_FALSE(GetLangName(name, MAKELCID(0x3FF, SORT_DEFAULT)));
+    EXPECT_EQ(name, KXString(L"kept"));
+
+    ASSERT_EQ(GetGlobalLangID(), 0) << "another process announced a language";
+    SetGlobalLangID(1033); // a locale id, not a primary language: nothing
+    EXPECT_EQ(GetGlobalLangID(), 0);
+    SetGlobalLangID(LANG_FRENCH);
+    SetGlobalLangID(LANG_FRENCH);
+    EXPECT_EQ(GetGlobalLangID(), LANG_FRENCH);
+    SetGlobalLangID(LANG_ENGLISH);
+    EXPECT_EQ(GetGlobalLangID(), LANG_ENGLISH); // English comes first in the table
+    ClearGlobalLangID(LANG_ENGLISH);
+    ClearGlobalLangID(LANG_FRENCH);
+    EXPECT_EQ(GetGlobalLangID(), LANG_FRENCH); // added twice, so still there
+    ClearGlobalLangID(LANG_FRENCH);
+    EXPECT_EQ(GetGlobalLangID(), 0);
 }
 
 } // namespace

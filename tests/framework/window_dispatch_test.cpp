@@ -256,8 +256,8 @@ TEST_F(ReflectionFixture, ColourAndOwnerDrawMessagesGoToTheChildFirst)
 {
     CClientDC dc(&button);
     const auto colour = [&] {
-        return reinterpret_cast<HBRUSH>(
-            parent.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.m_hDC), reinterpret_cast<LPARAM>(button.m_hWnd)));
+        return reinterpret_cast<HBRUSH>(parent.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.m_hDC),
+                                                           reinterpret_cast<LPARAM>(button.m_hWnd)));
     };
     const CBrush red(RGB(255, 0, 0));
     button.brush = red;
@@ -265,9 +265,9 @@ TEST_F(ReflectionFixture, ColourAndOwnerDrawMessagesGoToTheChildFirst)
     EXPECT_EQ(button.colourKind, static_cast<UINT>(CTLCOLOR_STATIC));
     button.brush = nullptr;
     const HBRUSH chosenByParent = colour();
-    EXPECT_EQ(chosenByParent, reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC,
-                                                                      reinterpret_cast<WPARAM>(dc.m_hDC),
-                                                                      reinterpret_cast<LPARAM>(button.m_hWnd))));
+    EXPECT_EQ(chosenByParent,
+              reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.m_hDC),
+                                                      reinterpret_cast<LPARAM>(button.m_hWnd))));
 
     DRAWITEMSTRUCT item{ODT_BUTTON, kButtonId, 0, ODA_DRAWENTIRE, 0, button.m_hWnd, dc.m_hDC, {0, 0, 10, 10}, 0};
     EXPECT_TRUE(parent.SendMessage(WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&item)));

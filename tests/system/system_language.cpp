@@ -3,7 +3,6 @@
 
 #include "doubles/language_dlls/language_dll_ids.h"
 #include "support/faults.h"
-#include "system/resource_dll.h"
 
 #include <kxlib/kxlocale.h>
 
@@ -85,7 +84,8 @@ TEST_F(LanguageDLL, ARefusedFileLeadsToTheUsersLanguage)
 
 TEST_F(LanguageDLL, AFailureChangesNothing)
 {
-    context.copy(L"old_version", userFile());
+    // The two-letter file is the last one tried.
+    context.copy(L"old_version", userFile().Left(CString(kBase).GetLength() + 2) + L".dll");
     const HINSTANCE before = AfxGetResourceHandle();
     const LANGID language = context.module.getUILangID();
     EXPECT_EQ(load(kFrench), KXRDLLInitFailed);
@@ -136,20 +136,18 @@ TEST_F(LanguageDLL, LanguageZeroWithoutAnAnnouncementMeansTheUsers)
     EXPECT_EQ(context.module.getUILangID(), userLanguage());
 }
 
+// The German DLL lacks the host's out-of-memory text, which the module's own file holds.
 TEST_F(LanguageDLL, OtherLanguagesComeFromTheResourceManager)
 {
-    EXPECT_EQ(GetLanguageResourceModule(kGerman), AfxGetResourceHandle());
-    context.copy(L"fitting", L"anchor_res_de.dll");
+    KXString text;
+    EXPECT_TRUE(text.loadLocalizedMessage(KXRMemoryFull, kGerman)) << "without a manager, from the current module";
+    context.copy(L"no_version", L"anchor_res_de.dll");
     ASSERT_TRUE(context.module.InitInstance());
     ASSERT_NE(context.module.getResourceManagerSession(), nullptr);
-    EXPECT_NE(GetLanguageResourceModule(kGerman), AfxGetResourceHandle());
-    EXPECT_EQ(GetLanguageResourceModule(kFrench), AfxGetResourceHandle());
-
-    wchar_t text[32];
-    EXPECT_TRUE(LoadStringForLanguage(IDS_LANGUAGE_SHORT, text, 32, kGerman));
-    EXPECT_STREQ(text, L"Short text");
-    EXPECT_FALSE(LoadStringForLanguage(IDS_LANGUAGE_SHORT + 50, text, 32, kGerman));
-    EXPECT_FALSE(LoadStringForLanguage(IDS_LANGUAGE_SHORT, text, 0, kGerman));
+    EXPECT_FALSE(text.loadLocalizedMessage(KXRMemoryFull, kGerman));
+    EXPECT_TRUE(text.loadLocalizedMessage(IDS_LANGUAGE_SHORT, kGerman));
+    EXPECT_EQ(text, L"Short text");
+    EXPECT_TRUE(text.loadLocalizedMessage(KXRMemoryFull, kFrench)) << "a language without a DLL";
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <kxframe/oledate.h>
 #include <kxlib/kxdefs.h>
 
+#include <compare>
+
 namespace KXLib300 {
 
 inline constexpr long NoDate = -1;

@@ -26,8 +26,6 @@ class KXLIB_API KXObjectWithDependencies : public KXObject
     void changed(unsigned short code) { changed(code, nullptr); }
     void changed() { changed(0xFFFF, nullptr); }
 
-    const KXObjectList& getDependents() const { return dependencyList; }
-
 protected:
     KXObjectList dependencyList;
 };

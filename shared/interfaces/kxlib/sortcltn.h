@@ -70,8 +70,11 @@ class KXLIB_API KXSortedObArray : public KXObject
     KXSortableObject* findMember(const KXSortableObject* object, unsigned long& index) const;
     KXBool hasMember(const KXSortableObject* object) const;
 
-    unsigned long getNumberOfRuns() const { return m_nArraySize; }
-    const KXSortedSubArray* getRun(unsigned long index) const { return m_pArrayData[index]; }
+protected:
+    KXSortedSubArray** m_pArrayData = nullptr;
+    unsigned long m_nArraySize = 0;
+    unsigned long m_nSize = 0;
+    unsigned long m_nMaxArraySize = 0;
 
 private:
     KXBool mapIndex(unsigned long index, unsigned long& arrayIndex, unsigned long& subIndex) const;
@@ -81,11 +84,6 @@ private:
     KXBool ensureRun();
     unsigned long elementsBefore(unsigned long arrayIndex) const;
     void dropRun(unsigned long arrayIndex);
-
-    KXSortedSubArray** m_pArrayData = nullptr;
-    unsigned long m_nArraySize = 0;
-    unsigned long m_nSize = 0;
-    unsigned long m_nMaxArraySize = 0;
 };
 
 /// Negative, zero or positive, as `a` sorts before, with or after `b`.

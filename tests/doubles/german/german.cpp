@@ -1,0 +1,1 @@
+// A module of string resources only; see german.rc.
