@@ -433,7 +433,7 @@ std::vector<COLORREF> Picture::pixels() const
     return all;
 }
 
-void Picture::save(const wchar_t* name) const
+CString Picture::save(const wchar_t* name) const
 {
     GdiFlush();
     std::vector<BYTE> rgb(static_cast<size_t>(m_size.cx) * m_size.cy * 3);
@@ -457,6 +457,7 @@ void Picture::save(const wchar_t* name) const
     const bool written = writePng(file, m_size.cx, m_size.cy, rows);
     if (std::fclose(file) != 0 || !written)
         throw std::runtime_error("cannot write " + utf8(path));
+    return path;
 }
 
 } // namespace kxtest
