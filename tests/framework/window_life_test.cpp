@@ -106,6 +106,34 @@ TEST(WindowLife, CreationAttachesTheObjectBeforeTheFirstMessage)
     DestroyWindow(plain);
 }
 
+/// Makes a child of its own while it is being created.
+class Nest : public CWnd
+{
+public:
+    CWnd inner;
+
+protected:
+    afx_msg int OnCreate(CREATESTRUCTW*) { return createChild(inner, *this, 2) ? 0 : -1; }
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(Nest, CWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+// clang-format on
+
+TEST(WindowLife, AWindowMayCreateWindowsWhileItIsCreated)
+{
+    kxtest::TestWindow parent;
+    Nest outer;
+    ASSERT_TRUE(createChild(outer, parent));
+    EXPECT_EQ(CWnd::FromHandlePermanent(outer.m_hWnd), &outer);
+    EXPECT_EQ(CWnd::FromHandlePermanent(outer.inner.m_hWnd), &outer.inner);
+    EXPECT_EQ(outer.inner.GetParent(), &outer);
+    EXPECT_TRUE(AfxUnhookWindowCreate()) << "no creation is pending";
+}
+
 TEST(WindowLife, FailedCreationHasRunPostNcDestroy)
 {
     kxtest::TestWindow parent;
