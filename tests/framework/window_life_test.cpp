@@ -3,6 +3,7 @@
 #include "support/host.h"
 #include "support/ui.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,51 @@ TEST(WindowLife, CreatingAndDestroyingWindowsLeavesNoHandles)
         CWnd::FromHandle(::GetDesktopWindow());
         AfxGetThread()->OnIdle(1);
     });
+}
+
+} // namespace
+
+namespace {
+
+/// Whether asking for a wrapper had to allocate one: with the next allocation failing, only a new one fails.
+bool makesNewWrapper(const std::function<void()>& ask)
+{
+    const kxtest::FailingAllocation failing(1);
+    return kxtest::throws<CMemoryException>(ask);
+}
+
+TEST(WindowLife, IdleTimeDeletesTemporaryWrappersOfEveryKind)
+{
+    const HWND desktop = GetDesktopWindow();
+    const HDC screen = GetDC(nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    const HMENU borrowed = menu.Detach();
+    struct Case
+    {
+        const char* kind;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"window", [&] { CWnd::FromHandle(desktop); }},
+        {"scroll bar", [&] { afx::scrollBarOf(reinterpret_cast<UINT_PTR>(desktop)); }},
+        {"device context", [&] { CDC::FromHandle(screen); }},
+        {"GDI object", [&] { CPen::FromHandle(static_cast<HPEN>(GetStockObject(BLACK_PEN))); }},
+        {"menu", [&] { CMenu::FromHandle(borrowed); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        test.ask();
+        EXPECT_FALSE(makesNewWrapper(test.ask)) << "the same wrapper serves until the thread is idle";
+        AfxLockTempMaps();
+        AfxGetThread()->OnIdle(1);
+        EXPECT_FALSE(makesNewWrapper(test.ask)) << "locked maps keep their wrappers";
+        AfxUnlockTempMaps(FALSE);
+        AfxGetThread()->OnIdle(1);
+        EXPECT_TRUE(makesNewWrapper(test.ask)) << "idle time deleted it";
+    }
+    ReleaseDC(nullptr, screen);
+    DestroyMenu(borrowed);
 }
 
 } // namespace
