@@ -190,13 +190,14 @@ TEST(StringUtility, LoadsStringsThroughTheResourceManager)
     ASSERT_TRUE(open && close);
     const HANDLE manager = open(GetModuleHandleW(kxtest::kLibrary), 0, L"%M_res_%L.dll", 1);
     ASSERT_NE(manager, nullptr);
-    CString text(L"old");
+    CString text(L"old"), expected;
+    ASSERT_TRUE(expected.LoadString(IDS_ERROR_DETAIL));
     {
         kxtest::FreshModuleState state;
         EXPECT_FALSE(KXLoadResourceString(IDS_ERROR_DETAIL, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text));
         ManagedModule module(manager);
         EXPECT_TRUE(KXLoadResourceString(IDS_ERROR_DETAIL, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text));
-        EXPECT_EQ(text, CString(L"%1s"));
+        EXPECT_EQ(text, expected);
         text = L"old";
         EXPECT_FALSE(KXLoadResourceString(1, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text));
         EXPECT_EQ(text, CString(L"old"));
