@@ -1,4 +1,5 @@
 // Windows under real input, answered dialogs and pictures of the screen.
+#include "support/files.h"
 #include "support/host.h"
 
 #include "support/ui.h"
@@ -126,13 +127,20 @@ TEST(Picture, ShowsWhatTheScreenShowsOfAWindow)
     picture.save(L"rig-window");
 }
 
-TEST(Picture, StartsWhiteAndTakesDrawing)
+TEST(Picture, StartsWhiteAndSavesWhatWasDrawnAsOtherProgramsReadIt)
 {
     Picture picture(4, 3);
     EXPECT_THAT(picture.pixels(), testing::Each(RGB(255, 255, 255)));
     picture.dc().SetPixel(3, 2, RGB(10, 20, 30));
     EXPECT_EQ(picture.pixel(3, 2), RGB(10, 20, 30));
     EXPECT_EQ(picture.pixels().back(), RGB(10, 20, 30));
+
+    const TempFolder folder;
+    const std::string png = unixPath(picture.save(L"rig-picture"));
+    const CommandResult read =
+        runShell(folder, "identify -format '%w %h %[pixel:p{3,2}] %[pixel:p{0,0}]' '" + png + "'");
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_EQ(read.output, "4 3 srgb(10,20,30) srgb(255,255,255)");
 }
 
 } // namespace

@@ -99,8 +99,8 @@ public:
     CSize size() const { return m_size; }
     COLORREF pixel(int x, int y) const;
     std::vector<COLORREF> pixels() const;
-    /// Writes build/<preset>/screenshots/<name>.png, for people to look at.
-    void save(const wchar_t* name) const;
+    /// Writes build/<preset>/screenshots/<name>.png, for people to look at, and returns its path.
+    CString save(const wchar_t* name) const;
 
 private:
     void create(int width, int height);
