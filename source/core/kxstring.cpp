@@ -36,7 +36,7 @@ UINT ansiCodePageOf(LCID locale)
 {
     UINT codePage = 0;
     if (!::GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
-                        reinterpret_cast<wchar_t*>(&codePage), sizeof codePage / sizeof(wchar_t)))
+                          reinterpret_cast<wchar_t*>(&codePage), sizeof codePage / sizeof(wchar_t)))
         return CP_ACP;
     return codePage == 0 ? CP_ACP : codePage; // a locale with no ANSI code page of its own
 }
