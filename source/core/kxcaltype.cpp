@@ -2,6 +2,7 @@
 
 #include <kxlib/kxcaltype.h>
 
+#include "init_order.h"
 #include "kxassert.h"
 
 #include <kxframe/sync.h>
@@ -22,11 +23,11 @@ struct CalendarTables
     std::vector<KXString> names;
 };
 
-CalendarTables calendars;
+KX_INIT_STAGE(KX_INIT_CALENDARS) CalendarTables calendars;
 // Held while the tables are refilled. Both locks are taken whatever the thread-safe mode.
-CCriticalSection tableLock;
+KX_INIT_STAGE(KX_INIT_CALENDARS) CCriticalSection tableLock;
 // Held while the initialised flag is tested and set.
-CCriticalSection initLock;
+KX_INIT_STAGE(KX_INIT_CALENDARS) CCriticalSection initLock;
 bool initialised = false;
 
 // The system's enumeration passes no context, so the one being filled is here, under the table lock.

@@ -134,6 +134,12 @@ TEST(DateTime, MarksOleDatesThatCannotBeBuiltInvalid)
     EXPECT_EQ(COleToDate(invalid), NoDate);
     EXPECT_EQ(COleToTime(invalid), NoTime);
     EXPECT_EQ(invalid.GetYear(), COleDateTime::kError);
+
+    // Marked valid, but beyond 9999: nothing to split.
+    const COleDateTime beyond(DATE(1e10));
+    EXPECT_EQ(COleToTime(beyond), NoTime);
+    EXPECT_EQ(COleToDate(beyond), NoDate);
+    EXPECT_TRUE(COleToDateTime(beyond).IsNullDateTime());
 }
 
 } // namespace

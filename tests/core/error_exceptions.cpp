@@ -1,4 +1,5 @@
 // Error chains crossing into and out of the framework's exceptions.
+#include "support/assertions.h"
 #include "support/host.h"
 
 #include "core/failure.h"
@@ -145,6 +146,7 @@ TEST_F(ErrorException, StoresTheFrameworksExceptionsAsCodes)
 
 TEST_F(ErrorException, AnExceptionOfAnUnknownClassIsStillAFailure)
 {
+    const kxtest::AssertionLog log;
     KXRStoreError(KXRUserCancelled, KXRNoError, nullptr);
     const afx::CaughtException exception(new CUserException);
     EXPECT_EQ(KXRStoreException(exception.get()), KXRProgrammingError);
@@ -158,6 +160,7 @@ TEST_F(ErrorException, AnExceptionOfAnUnknownClassIsStillAFailure)
     KXErrorChain chain = chainOf({KXRBadFormat});
     chain = exception.get();
     EXPECT_EQ(chain.getCode(), KXRBadFormat);
+    EXPECT_EQ(log.failures().size(), 1u); // and the assignment is reported
 }
 
 TEST_F(ErrorException, ThrowingCodeZeroClearsTheChain)
