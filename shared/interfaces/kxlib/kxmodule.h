@@ -86,14 +86,16 @@ class KXLIB_API KXModule : public CWinApp
     static HRESULT OleInit();
     static void OleTerm();
 
-    /// A message that the two functions below stop in front of, leaving it queued.
+    /// A message that the two functions below stop in front of, leaving it queued. They do the same with the quit
+    /// message, which belongs to the thread's own message loop.
     static constexpr UINT kStopPumpingMessage = WM_USER + 315;
 
     /// Waits for a message and handles it. FALSE for the quit message, which is consumed.
     BOOL pumpMessage();
     /// Idles while the queue is empty, then handles everything that waits.
     void pumpWaitingMessages();
-    /// Handles one message, or idles when none waits. TRUE when another is waiting afterwards.
+    /// Handles one message, or idles when none waits. TRUE when another is waiting afterwards; FALSE also in front
+    /// of a stop.
     BOOL pumpOneMessage();
     /// Runs every idle step, whatever waits.
     void performIdleTasks();
