@@ -133,7 +133,7 @@ public:
     KXErrorChain& operator=(const KXErrorChain& other) { return *this = other.m_newest; }
     KXErrorChain& operator=(KXErrorInfo* newest);
     /// Describes a framework exception, which stays the caller's. A file or archive exception also clears the current
-    /// chain; one of an unknown class leaves this chain as it was.
+    /// chain; one of an unknown class leaves this chain as it was. A record that cannot be made gives MemoryFull.
     KXErrorChain& operator=(CException* exception);
 
     KXErrorInfo* getErrorInfo() const { return m_newest; }
