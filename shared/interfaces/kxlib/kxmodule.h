@@ -61,7 +61,8 @@ class KXLIB_API KXModule : public CWinApp
 
     /// Loads `<baseName><language>.dll` from the module's folder and makes it the current resource module. It tries
     /// the language "xx", then `language` (0: the one announced to all processes), then the user's; a three-letter
-    /// name is retried with two. The DLL's GetResDllVersion must answer `version`. A failure changes nothing.
+    /// name is retried with two. The DLL's GetResDllVersion must answer `version`. A failure changes nothing but the
+    /// error chain, which tells of each attempt; a success leaves the chain as it was.
     KXReturn loadResourceDLL(const wchar_t* baseName, int version, LANGID language = 0);
     LANGID getUILangID() const { return m_uiLanguage; }
     HANDLE getResourceManagerSession() const { return m_hResMgr; }
