@@ -35,8 +35,8 @@ bool changed(Change&& change)
 UINT ansiCodePageOf(LCID locale)
 {
     UINT codePage = 0;
-    if (!GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
-                        reinterpret_cast<wchar_t*>(&codePage), sizeof codePage / sizeof(wchar_t)))
+    if (!::GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                          reinterpret_cast<wchar_t*>(&codePage), sizeof codePage / sizeof(wchar_t)))
         return CP_ACP;
     return codePage == 0 ? CP_ACP : codePage; // a locale with no ANSI code page of its own
 }

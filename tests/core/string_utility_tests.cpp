@@ -305,4 +305,16 @@ TEST(StringUtility, NamesLanguagesAndAnnouncesThemByAtoms)
     EXPECT_EQ(GetGlobalLangID(), 0);
 }
 
+TEST(StringUtility, ReadsLocaleInformationIntoAString)
+{
+    KXString text(L"kept");
+    ASSERT_TRUE(GetLocaleInfoW(LOCALE_SISO3166CTRYNAME, text, kEnglish));
+    EXPECT_EQ(text, KXString(L"US"));
+    EXPECT_TRUE(GetLocaleInfoW(LOCALE_SDECIMAL, text));
+    EXPECT_FALSE(text.IsEmpty());
+    text = L"kept";
+    EXPECT_FALSE(GetLocaleInfoW(LOCALE_SISO3166CTRYNAME, text, 0x7FFF0000));
+    EXPECT_EQ(text, KXString(L"kept"));
+}
+
 } // namespace

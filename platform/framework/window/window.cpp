@@ -260,7 +260,8 @@ void AfxHookWindowCreate(CWnd* window)
 BOOL AfxUnhookWindowCreate()
 {
     auto& data = threadData();
-    if (data.creationHook && !data.creating) {
+    // Windows created inside the creation (children made in WM_CREATE) brought their own hook, and have ended it.
+    if (data.creationHook) {
         UnhookWindowsHookEx(data.creationHook);
         data.creationHook = nullptr;
     }
