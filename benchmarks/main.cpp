@@ -53,9 +53,9 @@ public:
     {
         for (const Run& run : runs) {
             if (run.error_occurred)
-                m_errors.push_back(run.benchmark_name() + ": " + run.error_message);
+                m_errors.push_back(run.run_name.function_name + ": " + run.error_message);
             else if (run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+                m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
         }
     }
 

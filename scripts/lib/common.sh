@@ -34,6 +34,12 @@ build() {
     with_lock packages install_packages
     with_lock prefix make_template_prefix
     with_lock dependencies build_dependencies
+
+    # Two builds of one tree at once would trip over each other; the tests that follow may run side by side.
+    local lock
+    mkdir -p "$folder"
+    exec {lock}>"$folder/.build.lock"
+    flock -n "$lock" || { say "Waiting for another build of build/$preset" && flock "$lock"; }
     if ! grep -qsx "KX_DEPENDENCIES:PATH=$dependencies" "$folder/CMakeCache.txt" || [ ! -f "$folder/build.ninja" ]; then
         say "Configuring build/$preset"
         cmake -S "$root" --preset "$preset" --fresh -DKX_DEPENDENCIES:PATH="$dependencies" --log-level=WARNING >/dev/null ||
@@ -41,4 +47,5 @@ build() {
     fi
     say "Building build/$preset"
     cmake --build "$folder" --parallel "$jobs" ${1:+--target "$@"} || fail "the build failed"
+    exec {lock}>&-
 }

@@ -31,10 +31,14 @@ make_template_prefix() {
     local work status=0
     work=$(mktemp -d "$cache/new-prefix.XXXXXX")
     start_display "$work"
-    # Without the theme, controls look alike in every prefix and GetSysColor tells their colours.
-    DISPLAY=$(<"$work/display") WINEPREFIX=$work/prefix bash -c 'wine wineboot --init && wine reg add \
-        "HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager" /v ThemeActive /t REG_SZ /d 0 /f &&
+    # Without the theme, controls look alike in every prefix and GetSysColor tells their colours. There is no window
+    # manager, so Wine draws the windows' frames itself, as Windows would.
+    DISPLAY=$(<"$work/display") WINEPREFIX=$work/prefix bash -c 'wine wineboot --init &&
+        wine reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager" /v ThemeActive /d 0 /f &&
+        wine reg add "HKCU\Software\Wine\X11 Driver" /v Decorated /d N /f &&
         wineserver -w' >"$cache/prefix.log" 2>&1 || status=$?
+    # The frames' buttons are glyphs of a font that this Wine does not find by itself.
+    ((status != 0)) || cp /usr/share/wine/fonts/*.ttf "$work/prefix/drive_c/windows/Fonts/" || status=$?
     stop_lane "$work"
     ((status != 0)) || mv "$work/prefix" "$template_prefix"
     rm -rf "$work"

@@ -46,6 +46,12 @@ Moment momentOf(long date, long time)
     return moment;
 }
 
+// A date can be marked valid and still lie outside the range that the system can split.
+bool splitOleDate(const COleDateTime& oleDate, SYSTEMTIME& parts)
+{
+    return oleDate.GetStatus() == COleDateTime::valid && oleDate.GetAsSystemTime(parts);
+}
+
 } // namespace
 
 void DateTime::normalize()
@@ -57,7 +63,8 @@ void DateTime::normalize()
         time %= SecondsPerDay;
         return;
     }
-    const long before = -time - 1;
+    // Written so that even the smallest time has no overflow.
+    const long before = -(time + 1);
     date -= before / SecondsPerDay + 1;
     time = SecondsPerDay - 1 - before % SecondsPerDay;
 }
@@ -113,23 +120,27 @@ double DateTimeTo1900Format(const DateTime& dateTime)
 
 long COleToDate(const COleDateTime& oleDate)
 {
-    if (oleDate.GetStatus() != COleDateTime::valid)
+    SYSTEMTIME parts;
+    if (!splitOleDate(oleDate, parts))
         return NoDate;
-    return YearMonthDayToDate(oleDate.GetYear(), oleDate.GetMonth(), oleDate.GetDay());
+    return YearMonthDayToDate(parts.wYear, parts.wMonth, parts.wDay);
 }
 
 long COleToTime(const COleDateTime& oleDate)
 {
-    if (oleDate.GetStatus() != COleDateTime::valid)
+    SYSTEMTIME parts;
+    if (!splitOleDate(oleDate, parts))
         return NoTime;
-    return HourMinuteSecondToTime(oleDate.GetHour(), oleDate.GetMinute(), oleDate.GetSecond());
+    return HourMinuteSecondToTime(parts.wHour, parts.wMinute, parts.wSecond);
 }
 
 DateTime COleToDateTime(const COleDateTime& oleDate)
 {
-    if (oleDate.GetStatus() != COleDateTime::valid)
+    SYSTEMTIME parts;
+    if (!splitOleDate(oleDate, parts))
         return DateTime();
-    return DateTime(COleToDate(oleDate), COleToTime(oleDate));
+    return DateTime(YearMonthDayToDate(parts.wYear, parts.wMonth, parts.wDay),
+                    HourMinuteSecondToTime(parts.wHour, parts.wMinute, parts.wSecond));
 }
 
 COleDateTime DateToCOle(long date)

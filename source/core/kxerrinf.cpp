@@ -116,12 +116,12 @@ namespace {
 KXErrorInfo* newRecord(KXReturn code, std::optional<unsigned long> line, const char* file, KXErrorInfo* previous,
                        const wchar_t* detail) noexcept
 {
+    if (code == KXRNoError)
+        return nullptr;
     if (!isQuiet(code)) {
         // A log that cannot be written must not keep the failure from being recorded.
         afx::succeeds([&] { logNewError(code, file, line, detail); });
     }
-    if (code == KXRNoError)
-        return nullptr;
     if (KXErrorInfo* made =
             allocateRecord([&] { return new KXErrorInfo(code, line.value_or(0), file, previous, detail); }))
         return made;

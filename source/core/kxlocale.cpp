@@ -1,3 +1,4 @@
+#include <kxframe/exception.h>
 #include <kxlib/kxlocale.h>
 
 #include "core/mode_lock.h"
@@ -105,6 +106,30 @@ void SetLocaleID(LCID locale)
     const DWORD slot = localeSlot.load(std::memory_order_acquire);
     if (slot != TLS_OUT_OF_INDEXES && locale != GetLocaleID())
         TlsSetValue(slot, reinterpret_cast<void*>(static_cast<UINT_PTR>(locale)));
+}
+
+KXBool GetLocaleInfoW(LCTYPE type, KXString& text, LCID locale)
+{
+    const int size = ::GetLocaleInfoW(locale, type, nullptr, 0);
+    if (size <= 0)
+        return FALSE;
+    try {
+        KXString read;
+        wchar_t* buffer = read.GetBuffer(size);
+        if (::GetLocaleInfoW(locale, type, buffer, size) <= 0)
+            return FALSE;
+        read.ReleaseBuffer();
+        text = read;
+        return TRUE;
+    } catch (CMemoryException* thrown) {
+        thrown->Delete();
+        return FALSE;
+    }
+}
+
+KXBool GetLocaleInfoW(LCTYPE type, KXString& text)
+{
+    return GetLocaleInfoW(type, text, GetLocaleID());
 }
 
 } // namespace KXLib300

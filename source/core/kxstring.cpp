@@ -35,8 +35,8 @@ bool changed(Change&& change)
 UINT ansiCodePageOf(LCID locale)
 {
     UINT codePage = 0;
-    if (!GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
-                        reinterpret_cast<wchar_t*>(&codePage), sizeof codePage / sizeof(wchar_t)))
+    if (!::GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                          reinterpret_cast<wchar_t*>(&codePage), sizeof codePage / sizeof(wchar_t)))
         return CP_ACP;
     return codePage == 0 ? CP_ACP : codePage; // a locale with no ANSI code page of its own
 }
@@ -213,30 +213,48 @@ void KXString::makeLower()
     ReleaseBuffer(length);
 }
 
+namespace {
+
+/// Keeps the units from `first` to `end`, or nothing when memory runs out.
+void keepOnly(KXString& text, int first, int end)
+{
+    if (first == 0 && end == text.GetLength())
+        return;
+    changed([&] { text = first < end ? text.Mid(first, end - first) : CString(); });
+}
+
+int firstNonBlank(const KXString& text)
+{
+    int first = 0;
+    while (first < text.GetLength() && IsWhite(text.GetString() + first))
+        ++first;
+    return first;
+}
+
+int endOfNonBlanks(const KXString& text, int first)
+{
+    int end = text.GetLength();
+    while (end > first && IsWhite(text.GetString() + end - 1))
+        --end;
+    return end;
+}
+
+} // namespace
+
 void KXString::trimLeft()
 {
-    const wchar_t* text = GetString();
-    int blanks = 0;
-    while (blanks < GetLength() && IsWhite(text + blanks))
-        ++blanks;
-    if (blanks > 0)
-        changed([&] { Delete(0, blanks); });
+    keepOnly(*this, firstNonBlank(*this), GetLength());
 }
 
 void KXString::trimRight()
 {
-    const wchar_t* text = GetString();
-    int length = GetLength();
-    while (length > 0 && IsWhite(text + length - 1))
-        --length;
-    if (length < GetLength())
-        changed([&] { Truncate(length); });
+    keepOnly(*this, 0, endOfNonBlanks(*this, 0));
 }
 
 void KXString::trim()
 {
-    trimRight();
-    trimLeft();
+    const int first = firstNonBlank(*this);
+    keepOnly(*this, first, endOfNonBlanks(*this, first));
 }
 
 // Integers ------------------------------------------------------------------------------------------------------

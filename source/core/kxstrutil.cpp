@@ -350,7 +350,7 @@ KXString GetLocaleString(LCID locale)
 {
     auto twoLetters = [locale](LCTYPE type) {
         wchar_t name[16] = {};
-        if (!GetLocaleInfoW(locale, type, name, 16))
+        if (!::GetLocaleInfoW(locale, type, name, 16))
             name[0] = L'\0';
         name[2] = L'\0';
         return KXString(name);

@@ -20,7 +20,7 @@ LCID localeOrThread(LCID locale)
 wchar_t separatorOf(LCID locale, LCTYPE type, wchar_t fallback)
 {
     wchar_t text[8] = {};
-    if (!GetLocaleInfoW(locale, type, text, 8) || text[0] == L'\0')
+    if (!::GetLocaleInfoW(locale, type, text, 8) || text[0] == L'\0')
         return fallback;
     KX_ASSERT(text[1] == L'\0');
     return text[0];

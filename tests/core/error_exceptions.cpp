@@ -1,4 +1,6 @@
 // Error chains crossing into and out of the framework's exceptions.
+#include "support/assertions.h"
+#include "support/faults.h"
 #include "support/host.h"
 
 #include "core/failure.h"
@@ -143,8 +145,26 @@ TEST_F(ErrorException, StoresTheFrameworksExceptionsAsCodes)
     EXPECT_EQ(record->getScode(), E_ACCESSDENIED);
 }
 
+TEST_F(ErrorException, AnOleExceptionIsStoredAsAFailureWhenMemoryRunsOut)
+{
+    const afx::CaughtException ole(new COleException(E_ACCESSDENIED));
+    kxtest::forEachFailingAllocation(
+        [&] {
+            KXRIgnoreError();
+            if (KXRStoreException(ole.get()) == KXRNoError)
+                throw std::logic_error("a failure was stored as success");
+        },
+        [](bool failed) {
+            if (!failed)
+                EXPECT_EQ(chainCodes(), Codes{KXROleError});
+            else
+                EXPECT_THAT(chainCodes(), testing::AnyOf(Codes{KXROleError}, Codes{KXRMemoryFull}));
+        });
+}
+
 TEST_F(ErrorException, AnExceptionOfAnUnknownClassIsStillAFailure)
 {
+    const kxtest::AssertionLog log;
     KXRStoreError(KXRUserCancelled, KXRNoError, nullptr);
     const afx::CaughtException exception(new CUserException);
     EXPECT_EQ(KXRStoreException(exception.get()), KXRProgrammingError);
@@ -158,6 +178,7 @@ TEST_F(ErrorException, AnExceptionOfAnUnknownClassIsStillAFailure)
     KXErrorChain chain = chainOf({KXRBadFormat});
     chain = exception.get();
     EXPECT_EQ(chain.getCode(), KXRBadFormat);
+    EXPECT_EQ(log.failures().size(), 1u); // and the assignment is reported
 }
 
 TEST_F(ErrorException, ThrowingCodeZeroClearsTheChain)

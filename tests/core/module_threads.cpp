@@ -1,4 +1,5 @@
 // Thread states, their buffers and event, and the lock guard that only thread-safe mode pays for.
+#include "support/assertions.h"
 #include "support/faults.h"
 #include "support/host.h"
 
@@ -122,9 +123,11 @@ TEST_F(ThreadState, WithoutMemoryNothingIsStored)
 
 TEST_F(ThreadState, WithoutAModuleObjectThereIsNone)
 {
+    const kxtest::AssertionLog assertions;
     const kxtest::FreshModuleState bare;
     EXPECT_EQ(KxGetThreadState(), nullptr);
     EXPECT_FALSE(KxSetThreadState(nullptr));
+    EXPECT_THAT(assertions.failures(), testing::Contains("module != 0"));
 }
 
 TEST(ThreadStateBelongings, AreMadeOnceOnFirstUse)

@@ -38,7 +38,8 @@ TEST(String, CountsStopAtAnEmbeddedZeroWhereCharactersAreCounted)
     EXPECT_EQ(text.getCharCount(), 2u);
     EXPECT_EQ(text.charIndexToNCHARIndex(9), 5u);
     EXPECT_EQ(text.mid(1), KXString(L"b"));
-    EXPECT_EQ(text.right(3), KXString(L"\0cd", 3));
+    EXPECT_EQ(text.right(3), text); // not shorter than the character count
+    EXPECT_EQ(text.right(1), KXString(L"d"));
     EXPECT_FALSE(text.equals(L"ab"));
 }
 
@@ -151,29 +152,26 @@ TEST(String, ChangesCaseWithTheSystemsMapping)
 
 TEST(String, FormatsIntegersInAFieldWidth)
 {
-    KXString text;
-    struct Case
-    {
-        KXBool result;
-        const wchar_t* expected;
+    using Format = KXBool (*)(KXString&);
+    const std::pair<Format, const wchar_t*> cases[] = {
+        {[](KXString& s) { return s.formatInt16u(7, TRUE, 3); }, L"007"},
+        {[](KXString& s) { return s.formatInt16u(7, FALSE, 3); }, L"  7"},
+        {[](KXString& s) { return s.formatInt16u(65535, FALSE, 0); }, L"65535"},
+        {[](KXString& s) { return s.formatInt16u(65535, TRUE, 7); }, L"0065535"},
+        {[](KXString& s) { return s.formatInt16s(-5, TRUE, 4); }, L"-005"},
+        {[](KXString& s) { return s.formatInt16s(-32768, FALSE, 0); }, L"-32768"},
+        {[](KXString& s) { return s.formatInt32s(-42, FALSE, 0); }, L"-42"},
+        {[](KXString& s) { return s.formatInt32u(4294967295u, FALSE, 12); }, L"  4294967295"},
+        {[](KXString& s) { return s.formatInt32s(-2147483647 - 1, TRUE, 0); }, L"-2147483648"},
+        {[](KXString& s) { return s.formatInt32u(12, TRUE, 0); }, L"12"},
     };
-    auto run = [&](KXBool result) { return Case{result, result ? text.GetString() : L"(unchanged)"}; };
-    const std::pair<Case, const wchar_t*> cases[] = {
-        {run(text.formatInt16u(7, TRUE, 3)), L"007"},
-        {run(text.formatInt16u(7, FALSE, 3)), L"  7"},
-        {run(text.formatInt16u(65535, FALSE, 0)), L"65535"},
-        {run(text.formatInt16u(65535, TRUE, 7)), L"0065535"},
-        {run(text.formatInt16s(-5, TRUE, 4)), L"-005"},
-        {run(text.formatInt16s(-32768, FALSE, 0)), L"-32768"},
-        {run(text.formatInt32s(-42, FALSE, 0)), L"-42"},
-        {run(text.formatInt32u(4294967295u, FALSE, 12)), L"  4294967295"},
-        {run(text.formatInt32s(-2147483647 - 1, TRUE, 0)), L"-2147483648"},
-        {run(text.formatInt32u(12, TRUE, 0)), L"12"},
-    };
-    for (const auto& [got, expected] : cases)
-        EXPECT_STREQ(got.expected, expected);
+    for (const auto& [format, expected] : cases) {
+        KXString text(L"old");
+        EXPECT_TRUE(format(text)) << expected;
+        EXPECT_EQ(text, KXString(expected));
+    }
 
-    text = L"kept";
+    KXString text(L"kept");
     EXPECT_FALSE(text.formatInt16u(1, FALSE, 8)); // wider than a 16-bit text may be
     EXPECT_FALSE(text.formatInt32u(1, TRUE, 13));
     EXPECT_EQ(text, KXString(L"kept"));
@@ -220,11 +218,15 @@ TEST(String, CopiesToAndFromBSTRs)
 TEST(String, LoadsStringsAndMessagesFromTheLanguageDll)
 {
     kxtest::host();
+    CString expected;
+    ASSERT_TRUE(expected.LoadString(IDS_ERROR_DETAIL));
+    ASSERT_NE(expected.Find(L"%1s"), -1);
     KXString text(L"old");
     ASSERT_TRUE(text.loadString(IDS_ERROR_DETAIL));
-    EXPECT_EQ(text, KXString(L"%1s"));
+    EXPECT_EQ(text, expected);
     ASSERT_TRUE(text.loadMessage(IDS_ERROR_DETAIL, L"the detail"));
-    EXPECT_EQ(text, KXString(L"the detail"));
+    expected.Replace(L"%1s", L"the detail");
+    EXPECT_EQ(text, expected);
 
     constexpr UINT kNoSuchString = 1;
     EXPECT_FALSE(text.loadString(kNoSuchString));

@@ -190,13 +190,14 @@ TEST(StringUtility, LoadsStringsThroughTheResourceManager)
     ASSERT_TRUE(open && close);
     const HANDLE manager = open(GetModuleHandleW(kxtest::kLibrary), 0, L"%M_res_%L.dll", 1);
     ASSERT_NE(manager, nullptr);
-    CString text(L"old");
+    CString text(L"old"), expected;
+    ASSERT_TRUE(expected.LoadString(IDS_ERROR_DETAIL));
     {
         kxtest::FreshModuleState state;
         EXPECT_FALSE(KXLoadResourceString(IDS_ERROR_DETAIL, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text));
         ManagedModule module(manager);
         EXPECT_TRUE(KXLoadResourceString(IDS_ERROR_DETAIL, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text));
-        EXPECT_EQ(text, CString(L"%1s"));
+        EXPECT_EQ(text, expected);
         text = L"old";
         EXPECT_FALSE(KXLoadResourceString(1, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text));
         EXPECT_EQ(text, CString(L"old"));
@@ -302,6 +303,18 @@ TEST(StringUtility, NamesLanguagesAndAnnouncesThemByAtoms)
     EXPECT_EQ(GetGlobalLangID(), LANG_FRENCH); // added twice, so still there
     ClearGlobalLangID(LANG_FRENCH);
     EXPECT_EQ(GetGlobalLangID(), 0);
+}
+
+TEST(StringUtility, ReadsLocaleInformationIntoAString)
+{
+    KXString text(L"kept");
+    ASSERT_TRUE(GetLocaleInfoW(LOCALE_SISO3166CTRYNAME, text, kEnglish));
+    EXPECT_EQ(text, KXString(L"US"));
+    EXPECT_TRUE(GetLocaleInfoW(LOCALE_SDECIMAL, text));
+    EXPECT_FALSE(text.IsEmpty());
+    text = L"kept";
+    EXPECT_FALSE(GetLocaleInfoW(LOCALE_SISO3166CTRYNAME, text, 0x7FFF0000));
+    EXPECT_EQ(text, KXString(L"kept"));
 }
 
 } // namespace

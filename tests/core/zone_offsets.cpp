@@ -1,4 +1,5 @@
 // Time-zone descriptions: parsing, change-over moments, offsets, and the machine's own zone.
+#include "support/faults.h"
 #include "support/files.h"
 
 #include "date_print.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <sstream>
@@ -139,6 +141,9 @@ TEST(ZoneDescription, ReportsWhatIsWrongWithIt)
         if (result != KXTZNoError) {
             EXPECT_EQ(start, DateTime(7, 7));
             EXPECT_EQ(end, DateTime(8, 8));
+        }
+        // An empty description stands for the machine's zone when asked for an offset.
+        if (result != KXTZNoError && *description) {
             long offset = 12345;
             EXPECT_EQ(GetOffsetToUTC(description, local(2024, 7, 1), offset), result);
             EXPECT_EQ(offset, 12345);
@@ -241,6 +246,35 @@ EOF
     EXPECT_GT(compared, 50000);
 }
 
+// Wine's zones all change on relative rules, without a standard bias, and with names that end well before their
+// fields do; this zone has none of that.
+DWORD WINAPI fakeTimeZoneInformation(TIME_ZONE_INFORMATION* zone)
+{
+    *zone = {};
+    zone->Bias = 300;
+    zone->StandardBias = 10;
+    zone->DaylightBias = -50;
+    std::fill(std::begin(zone->StandardName), std::end(zone->StandardName), L'S');
+    std::fill(std::begin(zone->DaylightName), std::end(zone->DaylightName), L'D');
+    // Fixed dates: Sunday 31 March 2024 at 02:00 and Sunday 27 October 2024 at 03:30.
+    zone->DaylightDate = {2024, 3, 0, 31, 2, 0, 0, 0};
+    zone->StandardDate = {2024, 10, 0, 27, 3, 30, 0, 0};
+    return TIME_ZONE_ID_STANDARD;
+}
+
+TEST(ZoneMachine, WritesFixedChangeOverDatesAsRules)
+{
+    const kxtest::ImportPatch patch(kxtest::kLibrary, "GetTimeZoneInformation", fakeTimeZoneInformation);
+    const std::wstring standard(32, L'S'), daylight(32, L'D');
+    EXPECT_EQ(GetMachineTimeZoneString().View(), standard + L",310," + daylight + L",-60;3.5.0/02:00,10.4.0/03:30");
+
+    long offset = 0;
+    ASSERT_EQ(GetOffsetToUTC(L"", local(2024, 7, 1), offset), KXTZNoError);
+    EXPECT_EQ(offset, 250);
+    ASSERT_EQ(GetOffsetToUTC(L"", local(2024, 10, 27, 3, 30), offset), KXTZNoError);
+    EXPECT_EQ(offset, 310);
+}
+
 constexpr char kReportVariable[] = "KX_ZONE_REPORT";
 
 // Runs in a process of its own, which the test below starts with the zone in TZ, and writes what it finds there.
@@ -261,33 +295,32 @@ TEST(ZoneMachine, ReportsTheZoneOfItsProcess)
     kxtest::writeFile(CString(report), out.str());
 }
 
+std::string quoted(const std::string& word)
+{
+    std::string result = "'";
+    for (const char ch : word)
+        result += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return result + "'";
+}
+
+// Wine takes the machine's zone from TZ when a program starts, so the report comes from this program started anew.
 std::string zoneReport(const char* zone, const kxtest::TempFolder& folder)
 {
     const CString report = folder / L"zone.txt";
+    DeleteFileW(report);
     wchar_t program[MAX_PATH];
     GetModuleFileNameW(nullptr, program, MAX_PATH);
-    CString command = L"\"" + CString(program) + L"\" --gtest_filter=ZoneMachine.ReportsTheZoneOfItsProcess";
-
-    // The new process gets this one's environment, and the zone and the report's path.
-    std::wstring environment;
-    const wchar_t* block = GetEnvironmentStringsW();
-    for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1)
-        if (_wcsnicmp(entry, L"TZ=", 3) != 0)
-            environment.append(entry).push_back(L'\0');
-    FreeEnvironmentStringsW(const_cast<wchar_t*>(block));
-    environment.append(L"TZ=" + std::wstring(CString(zone).View())).push_back(L'\0');
-    environment.append(L"KX_ZONE_REPORT=" + std::wstring(report.View())).push_back(L'\0');
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program, command.GetBuffer(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.data(), nullptr, &startup, &process))
-        return "cannot start";
-    WaitForSingleObject(process.hProcess, 60000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return kxtest::exists(report) ? kxtest::readText(report) : "no report";
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (!prefix)
+        return "no Wine prefix";
+    std::string script = "TZ=" + quoted(zone) + " WINEPREFIX=" + quoted(prefix) + " " + kReportVariable + "=" +
+                         quoted(afx::narrow(report.View(), CP_UTF8));
+    if (const char* display = std::getenv("DISPLAY"))
+        script += " DISPLAY=" + quoted(display);
+    script += " wine " + quoted(kxtest::unixPath(program)) +
+              " --gtest_filter=ZoneMachine.ReportsTheZoneOfItsProcess >child.log 2>&1; cat child.log";
+    const kxtest::CommandResult child = kxtest::runShell(folder, script);
+    return kxtest::exists(report) ? kxtest::readText(report) : "no report: " + child.output;
 }
 
 // Under Wine, TZ sets the machine's zone; zoneinfo knows what each zone's offsets are this year.

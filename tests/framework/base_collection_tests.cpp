@@ -3,8 +3,12 @@
 #include <kxframe/list.h>
 #include <kxframe/map.h>
 
+#include "support/faults.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <list>
 #include <map>
 #include <random>
@@ -88,6 +92,19 @@ TEST(Array, BadIndicesAndSizesThrowAndChangeNothing)
     EXPECT_TRUE(throwsInvalidArgument([&] { array.RemoveAt(0, 2); }));
     EXPECT_TRUE(throwsInvalidArgument([&] { array.SetSize(-1); }));
     EXPECT_TRUE(throwsInvalidArgument([&] { array.InsertAt(-1, L"x"); }));
+    const auto tooMany = std::numeric_limits<INT_PTR>::max() / 2;
+    for (const auto& grow : std::vector<std::function<void()>>{
+             [&] { array.SetSize(tooMany); },
+             [&] { array.InsertAt(0, L"x", tooMany); },
+             [&] { array.SetAtGrow(tooMany, L"x"); },
+         }) {
+        try {
+            grow();
+            ADD_FAILURE();
+        } catch (CException* thrown) {
+            EXPECT_TRUE(afx::CaughtException(thrown)->IsKindOf(RUNTIME_CLASS(CMemoryException)));
+        }
+    }
     ASSERT_EQ(array.GetSize(), 1);
     EXPECT_EQ(array[0], L"one");
     array.SetAtGrow(3, array[0]); // an argument that lies in the array itself
@@ -196,6 +213,52 @@ TEST(Map, EntriesMayBeRemovedWhileWalking)
     }
     EXPECT_EQ(visited, 100);
     EXPECT_TRUE(map.IsEmpty());
+}
+
+// Each allocation of each growth fails in turn; a failed growth leaves the container as it was.
+TEST(Collections, AFailedAllocationLeavesTheContainerAsItWas)
+{
+    CStringArray array;
+    CStringList list;
+    CMapStringToString map;
+    for (int i = 0; i < 20; ++i) {
+        const CString text = CString::Formatted(L"item %d", i);
+        array.Add(text);
+        list.AddTail(text);
+        map.SetAt(text, text);
+    }
+    const auto contents = [&] {
+        std::vector<CString> all(array.begin(), array.end());
+        for (POSITION at = list.GetHeadPosition(); at;)
+            all.push_back(list.GetNext(at));
+        std::map<CString, CString> sorted(map.begin(), map.end());
+        for (const auto& [key, value] : sorted)
+            all.insert(all.end(), {key, value});
+        return all;
+    };
+    const std::vector<CString> before = contents();
+    // Each growth, and how to undo it once it went through.
+    const std::vector<std::pair<std::function<void()>, std::function<void()>>> growths{
+        {[&] { array.SetSize(1000); }, [&] { array.SetSize(20); }},
+        {[&] { array.InsertAt(5, L"new", 100); }, [&] { array.RemoveAt(5, 100); }},
+        {[&] { array.Add(L"new"); }, [&] { array.RemoveAt(20); }},
+        {[&] { list.AddHead(L"new"); }, [&] { list.RemoveHead(); }},
+        {[&] { map.SetAt(L"new key", L"new"); }, [&] { map.RemoveKey(L"new key"); }},
+        {[&] { map.InitHashTable(5000); }, [] {}},
+    };
+    for (size_t growth = 0; growth < growths.size(); ++growth) {
+        const auto& [grow, undo] = growths[growth];
+        int failures = 0;
+        kxtest::forEachFailingAllocation(grow, [&](bool failed) {
+            failures += failed;
+            if (failed)
+                EXPECT_EQ(contents(), before) << growth;
+            else
+                undo();
+        });
+        EXPECT_GT(failures, 0) << growth;
+        ASSERT_EQ(contents(), before) << growth;
+    }
 }
 
 } // namespace

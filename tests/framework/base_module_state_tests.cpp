@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -43,6 +44,11 @@ public:
 private:
     afx::UniqueModule m_module;
 };
+
+int librariesOf(const AFX_MODULE_STATE& state, HMODULE module)
+{
+    return static_cast<int>(std::ranges::count(state.m_libraryList, module, &CDynLinkLibrary::m_hModule));
+}
 
 HMODULE frameworkModule()
 {
@@ -106,10 +112,11 @@ TEST(ModuleState, TheFrameworksOwnClassesAreFoundFromEveryState)
 TEST(ModuleState, AnExtensionJoinsTheStateThatLoadsItAndAnyThatAsks)
 {
     AFX_MODULE_STATE other(GetModuleHandleW(nullptr), true);
+    const size_t librariesBefore = AfxGetAppModuleState()->m_libraryList.size();
     {
         const LoadedExtension extension;
         ASSERT_TRUE(extension.get());
-        ASSERT_EQ(AfxGetModuleState()->m_libraryList.size(), 1u);
+        ASSERT_EQ(librariesOf(*AfxGetModuleState(), extension.get()), 1);
         CRuntimeClass* widget = CRuntimeClass::FromName("CExtensionWidget");
         ASSERT_NE(widget, nullptr);
         const std::unique_ptr<CObject> object(widget->CreateObject());
@@ -123,11 +130,12 @@ TEST(ModuleState, AnExtensionJoinsTheStateThatLoadsItAndAnyThatAsks)
         AFX_MANAGE_STATE(&other);
         EXPECT_EQ(CRuntimeClass::FromName("CExtensionWidget"), nullptr);
         extension.function<JoinExtensionFunction>("JoinExtension")();
+        EXPECT_EQ(librariesOf(other, extension.get()), 1);
         EXPECT_EQ(CRuntimeClass::FromName("CExtensionWidget"), widget);
     }
     // Unloading took the extension out of every state.
     EXPECT_TRUE(other.m_libraryList.empty());
-    EXPECT_TRUE(AfxGetAppModuleState()->m_libraryList.empty());
+    EXPECT_EQ(AfxGetAppModuleState()->m_libraryList.size(), librariesBefore);
     EXPECT_EQ(CRuntimeClass::FromName("CExtensionWidget"), nullptr);
 }
 
@@ -224,6 +232,17 @@ TEST(ModuleState, ADllWithAStateOfItsOwnStartsInItBeforeItsInitialisersAndEndsIn
     }
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+}
+
+TEST(ModuleState, ADllWhoseApplicationFailsToStartIsNotLoadedAndEndsItOnce)
+{
+    SetEnvironmentVariableW(kFailingExitVariable, nullptr);
+    EXPECT_EQ(LoadLibraryW(kFailingFile), nullptr);
+    EXPECT_EQ(GetModuleHandleW(kFailingFile), nullptr);
+    EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+    wchar_t exits[64] = L"";
+    GetEnvironmentVariableW(kFailingExitVariable, exits, 64);
+    EXPECT_STREQ(exits, L"[own]");
 }
 
 } // namespace

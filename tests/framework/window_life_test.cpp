@@ -3,6 +3,7 @@
 #include "support/host.h"
 #include "support/ui.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,34 @@ TEST(WindowLife, CreationAttachesTheObjectBeforeTheFirstMessage)
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
     DestroyWindow(plain);
+}
+
+/// Makes a child of its own while it is being created.
+class Nest : public CWnd
+{
+public:
+    CWnd inner;
+
+protected:
+    afx_msg int OnCreate(CREATESTRUCTW*) { return createChild(inner, *this, 2) ? 0 : -1; }
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(Nest, CWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+// clang-format on
+
+TEST(WindowLife, AWindowMayCreateWindowsWhileItIsCreated)
+{
+    kxtest::TestWindow parent;
+    Nest outer;
+    ASSERT_TRUE(createChild(outer, parent));
+    EXPECT_EQ(CWnd::FromHandlePermanent(outer.m_hWnd), &outer);
+    EXPECT_EQ(CWnd::FromHandlePermanent(outer.inner.m_hWnd), &outer.inner);
+    EXPECT_EQ(outer.inner.GetParent(), &outer);
+    EXPECT_TRUE(AfxUnhookWindowCreate()) << "no creation is pending";
 }
 
 TEST(WindowLife, FailedCreationHasRunPostNcDestroy)
@@ -237,6 +266,51 @@ TEST(WindowLife, CreatingAndDestroyingWindowsLeavesNoHandles)
         CWnd::FromHandle(::GetDesktopWindow());
         AfxGetThread()->OnIdle(1);
     });
+}
+
+} // namespace
+
+namespace {
+
+/// Whether asking for a wrapper had to allocate one: with the next allocation failing, only a new one fails.
+bool makesNewWrapper(const std::function<void()>& ask)
+{
+    const kxtest::FailingAllocation failing(1);
+    return kxtest::throws<CMemoryException>(ask);
+}
+
+TEST(WindowLife, IdleTimeDeletesTemporaryWrappersOfEveryKind)
+{
+    const HWND desktop = GetDesktopWindow();
+    const HDC screen = GetDC(nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    const HMENU borrowed = menu.Detach();
+    struct Case
+    {
+        const char* kind;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"window", [&] { CWnd::FromHandle(desktop); }},
+        {"scroll bar", [&] { afx::scrollBarOf(reinterpret_cast<UINT_PTR>(desktop)); }},
+        {"device context", [&] { CDC::FromHandle(screen); }},
+        {"GDI object", [&] { CPen::FromHandle(static_cast<HPEN>(GetStockObject(BLACK_PEN))); }},
+        {"menu", [&] { CMenu::FromHandle(borrowed); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        test.ask();
+        EXPECT_FALSE(makesNewWrapper(test.ask)) << "the same wrapper serves until the thread is idle";
+        AfxLockTempMaps();
+        AfxGetThread()->OnIdle(1);
+        EXPECT_FALSE(makesNewWrapper(test.ask)) << "locked maps keep their wrappers";
+        AfxUnlockTempMaps(FALSE);
+        AfxGetThread()->OnIdle(1);
+        EXPECT_TRUE(makesNewWrapper(test.ask)) << "idle time deleted it";
+    }
+    ReleaseDC(nullptr, screen);
+    DestroyMenu(borrowed);
 }
 
 } // namespace

@@ -35,6 +35,19 @@ TEST(FailingAllocation, FailsExactlyTheNthNewAsTheFrameworkReportsIt)
     EXPECT_TRUE(allocateOnce());
 }
 
+TEST(FailingAllocation, ReachesAllocationsInsideTheRuntimesOwnTemplates)
+{
+    // The C++ runtime instantiates std::wstring itself, so its growth allocates from inside that DLL.
+    std::wstring text;
+    bool grew = true;
+    {
+        const FailingAllocation failing(1);
+        grew = afx::succeeds([&] { text.append(1000, L'x'); });
+    }
+    EXPECT_FALSE(grew);
+    EXPECT_TRUE(text.empty());
+}
+
 TEST(FailingAllocation, DoesNotHappenBeyondTheLastAllocation)
 {
     bool happened = true;

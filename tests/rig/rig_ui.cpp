@@ -1,8 +1,11 @@
 // Windows under real input, answered dialogs and pictures of the screen.
+#include "support/files.h"
 #include "support/host.h"
 
 #include "support/ui.h"
+
 #include <gtest/gtest-spi.h>
+#include <kxframe/dc.h>
 
 namespace kxtest {
 namespace {
@@ -72,18 +75,45 @@ TEST(Input, ReachesTheWindowAndTheKeyState)
     EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
+TEST(Input, TypesTextAndShortcutsIntoTheFocus)
+{
+    TestWindow window;
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, window,
+                                      reinterpret_cast<HMENU>(101), nullptr, nullptr);
+    SetFocus(edit);
+    typeText(L"Gr\u00FC\u00DFe, \u03A9!");
+    EXPECT_EQ(afx::windowText(edit), L"Gr\u00FC\u00DFe, \u03A9!");
+    // Shift with Home selects back to the start, which the next letter replaces.
+    typeKey(VK_HOME, {VK_SHIFT});
+    typeText(L"x");
+    EXPECT_EQ(afx::windowText(edit), L"x");
+}
+
+/// Paints the left half of its client area red.
+class HalfRedWindow : public TestWindow
+{
+public:
+    HalfRedWindow() : TestWindow(200, 100) {}
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        const RECT half{0, 0, 100, 100};
+        dc.FillSolidRect(&half, RGB(255, 0, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HalfRedWindow, TestWindow)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 TEST(Picture, ShowsWhatTheScreenShowsOfAWindow)
 {
-    TestWindow window(200, 100);
-    {
-        const HDC dc = GetDC(window);
-        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        const RECT half{0, 0, 100, 100};
-        FillRect(dc, &half, red);
-        DeleteObject(red);
-        ReleaseDC(window, dc);
-    }
-    GdiFlush();
+    HalfRedWindow window;
+    // The base class painted it before this class was complete.
+    window.Invalidate();
     RECT frame;
     GetWindowRect(window, &frame);
     POINT client{0, 0};
@@ -97,13 +127,20 @@ TEST(Picture, ShowsWhatTheScreenShowsOfAWindow)
     picture.save(L"rig-window");
 }
 
-TEST(Picture, StartsWhiteAndTakesDrawing)
+TEST(Picture, StartsWhiteAndSavesWhatWasDrawnAsOtherProgramsReadIt)
 {
     Picture picture(4, 3);
     EXPECT_THAT(picture.pixels(), testing::Each(RGB(255, 255, 255)));
     picture.dc().SetPixel(3, 2, RGB(10, 20, 30));
     EXPECT_EQ(picture.pixel(3, 2), RGB(10, 20, 30));
     EXPECT_EQ(picture.pixels().back(), RGB(10, 20, 30));
+
+    const TempFolder folder;
+    const std::string png = unixPath(picture.save(L"rig-picture"));
+    const CommandResult read =
+        runShell(folder, "identify -format '%w %h %[pixel:p{3,2}] %[pixel:p{0,0}]' '" + png + "'");
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_EQ(read.output, "4 3 srgb(10,20,30) srgb(255,255,255)");
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <stdexcept>
 
 namespace kxtest {
@@ -85,10 +84,6 @@ bool failNow()
 void* (*g_malloc)(size_t);
 void* (*g_calloc)(size_t, size_t);
 void* (*g_realloc)(void*, size_t);
-void* (*g_new)(size_t);
-void* (*g_newArray)(size_t);
-void* (*g_newNoThrow)(size_t, const std::nothrow_t&);
-void* (*g_newArrayNoThrow)(size_t, const std::nothrow_t&);
 
 void* failingMalloc(size_t size)
 {
@@ -118,66 +113,33 @@ void* failingRealloc(void* block, size_t size)
     return g_realloc(block, size);
 }
 
-/// What a throwing `new` does when the heap is exhausted: the new-handler, which the framework sets to throw its
-/// memory exception, else std::bad_alloc. A handler that returns has made room, so the real allocation follows.
-void* failNew(void* (*real)(size_t), size_t size)
-{
-    if (failNow()) {
-        const std::new_handler handler = std::get_new_handler();
-        if (!handler)
-            throw std::bad_alloc();
-        handler();
-    }
-    return real(size);
-}
-
-void* failingNew(size_t size)
-{
-    return failNew(g_new, size);
-}
-
-void* failingNewArray(size_t size)
-{
-    return failNew(g_newArray, size);
-}
-
-void* failingNewNoThrow(size_t size, const std::nothrow_t& tag) noexcept
-{
-    return failNow() ? nullptr : g_newNoThrow(size, tag);
-}
-
-void* failingNewArrayNoThrow(size_t size, const std::nothrow_t& tag) noexcept
-{
-    return failNow() ? nullptr : g_newArrayNoThrow(size, tag);
-}
-
 struct Redirection
 {
     const char* name;
     void* replacement;
     void** real;
-    bool heap; ///< A C heap function, patched only in the library and the framework.
 };
 
-template <class Replacement, class Real>
-Redirection redirect(const char* name, Replacement* replacement, Real** real, bool heap)
+template <class Function>
+Redirection redirect(const char* name, Function* replacement, Function** real)
 {
-    return {name, reinterpret_cast<void*>(replacement), reinterpret_cast<void**>(real), heap};
+    return {name, reinterpret_cast<void*>(replacement), reinterpret_cast<void**>(real)};
 }
 
 const std::vector<Redirection>& redirections()
 {
     static const std::vector<Redirection> all{
-        redirect("malloc", failingMalloc, &g_malloc, true),
-        redirect("calloc", failingCalloc, &g_calloc, true),
-        redirect("realloc", failingRealloc, &g_realloc, true),
-        redirect("_Znwy", failingNew, &g_new, false),
-        redirect("_Znay", failingNewArray, &g_newArray, false),
-        redirect("_ZnwyRKSt9nothrow_t", failingNewNoThrow, &g_newNoThrow, false),
-        redirect("_ZnayRKSt9nothrow_t", failingNewArrayNoThrow, &g_newArrayNoThrow, false),
+        redirect("malloc", failingMalloc, &g_malloc),
+        redirect("calloc", failingCalloc, &g_calloc),
+        redirect("realloc", failingRealloc, &g_realloc),
     };
     return all;
 }
+
+/// Every `new` of the process reaches the heap through the C++ runtime's own malloc, which then calls the
+/// new-handler (the framework's throws its memory exception) exactly as when the heap is exhausted. The library and
+/// the framework also call the heap directly. The test program's own mallocs, GoogleTest's among them, are left alone.
+constexpr const wchar_t* kAllocatingModules[] = {L"libstdc++-6.dll", kLibrary, kFramework};
 
 } // namespace
 
@@ -214,11 +176,10 @@ FailingAllocation::FailingAllocation(int nth)
         throw std::logic_error("only one FailingAllocation may exist at a time");
     g_countdown = nth;
     g_failed = false;
-    // The program itself is patched for `new` only: GoogleTest's own mallocs are none of the test's business.
     try {
-        for (const wchar_t* module : {kLibrary, kFramework, static_cast<const wchar_t*>(nullptr)})
-            if (const HMODULE loaded = module ? GetModuleHandleW(module) : GetModuleHandleW(nullptr))
-                redirectAllocations(loaded, module != nullptr);
+        for (const wchar_t* module : kAllocatingModules)
+            if (const HMODULE loaded = GetModuleHandleW(module))
+                redirectAllocations(loaded);
     } catch (...) {
         restoreSlots(m_slots);
         throw;
@@ -226,11 +187,9 @@ FailingAllocation::FailingAllocation(int nth)
     g_failingThread = GetCurrentThreadId();
 }
 
-void FailingAllocation::redirectAllocations(HMODULE module, bool withHeap)
+void FailingAllocation::redirectAllocations(HMODULE module)
 {
     for (const Redirection& redirection : redirections()) {
-        if (redirection.heap && !withHeap)
-            continue;
         for (void** slot : importSlots(module, redirection.name)) {
             // Every module binds the same runtime DLL, so any slot gives the real function.
             *redirection.real = *slot;

@@ -44,7 +44,7 @@ public:
     bool happened() const;
 
 private:
-    void redirectAllocations(HMODULE module, bool withHeap);
+    void redirectAllocations(HMODULE module);
 
     std::vector<std::pair<void**, void*>> m_slots;
 };

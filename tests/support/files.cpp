@@ -70,6 +70,17 @@ std::string shellWord(std::string_view text)
     return result + "'";
 }
 
+/// Runs script.sh of `report` in `folder` and leaves there its output and, last, its exit status.
+std::string reportingWrapper(const std::string& folder, const std::string& report)
+{
+    std::string wrapper = "export PATH=/usr/local/bin:/usr/bin:/bin LC_ALL=C.UTF-8\n";
+    wrapper += "cd " + shellWord(folder) + " || exit\n";
+    wrapper += "/bin/sh " + shellWord(report + "script.sh") + " >" + shellWord(report + "output") + " 2>&1\n";
+    wrapper += "echo $? >" + shellWord(report + "status.part") + "\n";
+    wrapper += "mv " + shellWord(report + "status.part") + " " + shellWord(report + "status") + "\n";
+    return wrapper;
+}
+
 } // namespace
 
 Bytes hex(std::string_view digits)
@@ -217,20 +228,10 @@ CommandResult runShell(const TempFolder& folder, std::string_view script)
     const TempFolder work;
     writeFile(work / L"script.sh", script);
     const std::string report = unixPath(work.path());
-    writeFile(work / L"run.sh", "export PATH=/usr/local/bin:/usr/bin:/bin LC_ALL=C.UTF-8\n"
-                                "cd " +
-                                    shellWord(unixPath(folder.path())) +
-                                    " || exit\n"
-                                    "/bin/sh " +
-                                    shellWord(report + "script.sh") + " >" + shellWord(report + "output") +
-                                    " 2>&1\n"
-                                    "echo $? >" +
-                                    shellWord(report + "status.part") +
-                                    "\n"
-                                    "mv " +
-                                    shellWord(report + "status.part") + " " + shellWord(report + "status") + "\n");
+    writeFile(work / L"run.sh", reportingWrapper(unixPath(folder.path()), report));
 
-    CString command = L"/bin/sh " + afx::widen(shellWord(report + "run.sh"), CP_UTF8);
+    // Wine splits the command line by the rules of Windows, where double quotes group.
+    CString command = L"/bin/sh \"" + afx::widen(report + "run.sh", CP_UTF8) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

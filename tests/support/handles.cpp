@@ -11,26 +11,36 @@ bool underWine()
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// Wine answers 0 to GetGuiResources and GetProcessHandleCount. Its handles are small table indices, and a GDI handle
-// with a zero high word stands for any generation of its entry, so there the tables are probed one by one.
-constexpr ULONG_PTR kHighestProbedGdiHandle = 0xFFFF;
-constexpr ULONG_PTR kHighestProbedKernelHandle = 0x10000;
+// Wine answers 0 to GetGuiResources and GetProcessHandleCount. Its handles are small table indices, given out lowest
+// free first, and a GDI handle with a zero high word stands for any generation of its entry; so there the tables are
+// probed one by one, up to a long run of free entries.
+constexpr ULONG_PTR kFreeRunAtTheEnd = 4096;
+
+template <class IsLive>
+int probe(ULONG_PTR first, ULONG_PTR last, ULONG_PTR step, IsLive isLive)
+{
+    int count = 0;
+    ULONG_PTR lastLive = first;
+    for (ULONG_PTR handle = first; handle <= last && handle - lastLive <= kFreeRunAtTheEnd * step; handle += step) {
+        if (isLive(handle)) {
+            ++count;
+            lastLive = handle;
+        }
+    }
+    return count;
+}
 
 int probeGdiObjects()
 {
-    int count = 0;
-    for (ULONG_PTR handle = 1; handle <= kHighestProbedGdiHandle; ++handle)
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) != 0;
-    return count;
+    return probe(1, 0xFFFF, 1, [](ULONG_PTR handle) { return GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) != 0; });
 }
 
 int probeKernelObjects()
 {
-    int count = 0;
-    DWORD flags;
-    for (ULONG_PTR handle = 4; handle <= kHighestProbedKernelHandle; handle += 4)
-        count += GetHandleInformation(reinterpret_cast<HANDLE>(handle), &flags) != 0;
-    return count;
+    return probe(4, 0x100000, 4, [](ULONG_PTR handle) {
+        DWORD flags;
+        return GetHandleInformation(reinterpret_cast<HANDLE>(handle), &flags) != 0;
+    });
 }
 
 BOOL CALLBACK countWindow(HWND window, LPARAM counter)

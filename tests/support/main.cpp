@@ -5,7 +5,7 @@ int wmain(int argc, wchar_t** argv)
 {
     testing::InitGoogleMock(&argc, argv);
     // Listing the tests, as CTest does to discover them, needs no host.
-    if (testing::GTEST_FLAG(list_tests))
+    if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     kxtest::HostModule& module = kxtest::host();
     const int result = RUN_ALL_TESTS();

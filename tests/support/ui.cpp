@@ -171,8 +171,14 @@ bool writePng(FILE* file, int width, int height, const std::vector<png_bytep>& r
 
 void pumpMessages()
 {
+    // A paint handler that validates nothing would keep the queue full for ever.
+    constexpr int kMostMessages = 100000;
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+    for (int handled = 0; PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); ++handled) {
+        if (handled == kMostMessages) {
+            ADD_FAILURE() << "the message queue never ran empty; the last message was " << message.message;
+            return;
+        }
         if (message.message == WM_QUIT) {
             PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
             continue;
@@ -377,9 +383,10 @@ Picture::Picture(HWND window)
     GetWindowRect(window, &place);
     create(place.right - place.left, place.bottom - place.top);
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const HDC screen = GetDC(nullptr);
-    const bool copied = BitBlt(m_dc, 0, 0, m_size.cx, m_size.cy, screen, place.left, place.top, SRCCOPY | CAPTUREBLT);
-    ReleaseDC(nullptr, screen);
+    // Read through the window's own context: the display's copy of the window may lag behind what was painted.
+    const HDC painted = GetWindowDC(window);
+    const bool copied = BitBlt(m_dc, 0, 0, m_size.cx, m_size.cy, painted, 0, 0, SRCCOPY);
+    ReleaseDC(window, painted);
     if (!copied)
         throw std::runtime_error("the screen could not be read");
 }
@@ -426,7 +433,7 @@ std::vector<COLORREF> Picture::pixels() const
     return all;
 }
 
-void Picture::save(const wchar_t* name) const
+CString Picture::save(const wchar_t* name) const
 {
     GdiFlush();
     std::vector<BYTE> rgb(static_cast<size_t>(m_size.cx) * m_size.cy * 3);
@@ -450,6 +457,7 @@ void Picture::save(const wchar_t* name) const
     const bool written = writePng(file, m_size.cx, m_size.cy, rows);
     if (std::fclose(file) != 0 || !written)
         throw std::runtime_error("cannot write " + utf8(path));
+    return path;
 }
 
 } // namespace kxtest

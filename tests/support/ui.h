@@ -92,15 +92,15 @@ class Picture
 {
 public:
     Picture(int width, int height);
-    /// What the screen shows of a window, frame included, after pending painting.
+    /// What a window shows, frame and children included, after pending painting; windows above it are left out.
     explicit Picture(HWND window);
 
     CDC& dc() { return m_dc; }
     CSize size() const { return m_size; }
     COLORREF pixel(int x, int y) const;
     std::vector<COLORREF> pixels() const;
-    /// Writes build/<preset>/screenshots/<name>.png, for people to look at.
-    void save(const wchar_t* name) const;
+    /// Writes build/<preset>/screenshots/<name>.png, for people to look at, and returns its path.
+    CString save(const wchar_t* name) const;
 
 private:
     void create(int width, int height);

@@ -1,6 +1,8 @@
 // Run-time DLLs: loading, failing, unloading, and the module lists that they join.
 #include "system/system_modules.h"
 
+#include "support/assertions.h"
+
 #include <kxlib/kxdll.h>
 
 namespace {
@@ -196,6 +198,13 @@ TEST(RunTimeDLLName, IsTheFileNameWithoutFolderOrExtensionInLowerCase)
     };
     for (const auto& [path, name] : cases)
         EXPECT_EQ(KXDLL(path).getModuleName(), name) << path;
+}
+
+TEST(RunTimeDLLPath, MustNotBeEmpty)
+{
+    const kxtest::AssertionLog assertions;
+    const KXDLL dll(L"");
+    EXPECT_THAT(assertions.failures(), testing::Contains("!filePath.IsEmpty()"));
 }
 
 TEST(SharedRunTimeDLL, CanUnloadWhenTheLastModuleLetGo)

@@ -37,13 +37,6 @@ COleDateTime::COleDateTime(const SYSTEMTIME& time)
     SetDateTime(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond);
 }
 
-COleDateTime COleDateTime::GetCurrentTime()
-{
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    return COleDateTime(now);
-}
-
 int COleDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second)
 {
     m_dt = 0;
@@ -108,10 +101,4 @@ int COleDateTime::GetMinute() const
 int COleDateTime::GetSecond() const
 {
     return part(&SYSTEMTIME::wSecond);
-}
-
-int COleDateTime::GetDayOfWeek() const
-{
-    const int weekday = part(&SYSTEMTIME::wDayOfWeek);
-    return weekday == kError ? kError : weekday + 1;
 }

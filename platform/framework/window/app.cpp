@@ -115,11 +115,22 @@ UINT withIcon(UINT style)
 
 } // namespace
 
+namespace {
+
+/// The main window's last active popup, else the active window.
+HWND messageBoxOwner(HWND* disabledTop)
+{
+    const HWND owner = CWnd::GetSafeOwnerHandle(nullptr, disabledTop);
+    return owner ? owner : ::GetActiveWindow();
+}
+
+} // namespace
+
 int CWinApp::DoMessageBox(const wchar_t* prompt, UINT style, UINT)
 {
     EnableModeless(FALSE);
     HWND disabledTop = nullptr;
-    const HWND owner = CWnd::GetSafeOwnerHandle(nullptr, &disabledTop);
+    const HWND owner = messageBoxOwner(&disabledTop);
     const int answer = ::MessageBoxW(owner, prompt, m_pszAppName ? m_pszAppName : L"", withIcon(style));
     if (disabledTop)
         ::EnableWindow(disabledTop, TRUE);
@@ -166,7 +177,7 @@ int AfxMessageBox(const wchar_t* prompt, UINT style, UINT helpId)
     if (CWinApp* app = AfxGetApp())
         return app->DoMessageBox(prompt, style, helpId);
     HWND disabledTop = nullptr;
-    const HWND owner = CWnd::GetSafeOwnerHandle(nullptr, &disabledTop);
+    const HWND owner = messageBoxOwner(&disabledTop);
     const int answer = ::MessageBoxW(owner, prompt, L"", withIcon(style));
     if (disabledTop)
         ::EnableWindow(disabledTop, TRUE);

@@ -19,28 +19,45 @@ void ThreadData::deleteTemporaries()
     temporaryGdiObjects.clear();
 }
 
+const AFX_MSGMAP_ENTRY* findMessageEntry(ThreadData& data, const AFX_MSGMAP* map, UINT message)
+{
+    // Maps are static tables of their modules, so a map's address names it for as long as its windows can exist.
+    // Registered messages get their numbers at run time, perhaps after a first look-up, so they are not remembered.
+    constexpr UINT kFirstRegisteredMessage = 0xC000;
+    if (message >= kFirstRegisteredMessage)
+        return map->find(message);
+    const auto hash = (reinterpret_cast<UINT_PTR>(map) >> 4) ^ (message * 0x9E3779B1u);
+    MessageCacheSlot& slot = data.messageCache[(hash >> 8) % data.messageCache.size()];
+    if (slot.map != map || slot.message != message)
+        slot = {map, message, map->find(message)};
+    return slot.entry;
+}
+
 ThreadData& threadData()
 {
     thread_local ThreadData data;
     return data;
 }
 
+// The maps are never deleted: threads delete their temporary wrappers as they end, the main thread perhaps after
+// the static destructors, and a wrapper that detaches looks its handle up.
+
 SharedHandleMap<HDC, CDC>& permanentDCs()
 {
-    static SharedHandleMap<HDC, CDC> map;
-    return map;
+    static auto* map = new SharedHandleMap<HDC, CDC>;
+    return *map;
 }
 
 SharedHandleMap<HGDIOBJ, CGdiObject>& permanentGdiObjects()
 {
-    static SharedHandleMap<HGDIOBJ, CGdiObject> map;
-    return map;
+    static auto* map = new SharedHandleMap<HGDIOBJ, CGdiObject>;
+    return *map;
 }
 
 SharedHandleMap<HMENU, CMenu>& permanentMenus()
 {
-    static SharedHandleMap<HMENU, CMenu> map;
-    return map;
+    static auto* map = new SharedHandleMap<HMENU, CMenu>;
+    return *map;
 }
 
 HINSTANCE classInstance()

@@ -7,6 +7,7 @@
 #include <kxframe/menu.h>
 #include <kxframe/window.h>
 
+#include <array>
 #include <functional>
 
 namespace afx::detail {
@@ -28,6 +29,14 @@ struct GdiKeyHash
     }
 };
 
+/// One remembered look-up of a message in a class's map.
+struct MessageCacheSlot
+{
+    const AFX_MSGMAP* map;
+    UINT message;
+    const AFX_MSGMAP_ENTRY* entry; ///< Null when the map has no entry for the message.
+};
+
 struct ThreadData
 {
     ThreadData() = default;
@@ -47,6 +56,9 @@ struct ThreadData
     TemporaryMap<GdiKey, CGdiObject, GdiKeyHash> temporaryGdiObjects;
     int temporaryLocks = 0;
 
+    /// The entries that the thread's windows found last, so that a frequent message is not searched for again.
+    std::array<MessageCacheSlot, 256> messageCache{};
+
     // The creation hook: the object that gets the next window that this thread creates, and the class it asked for.
     CWnd* creating = nullptr;
     ATOM creatingClass = 0;
@@ -55,6 +67,9 @@ struct ThreadData
 
     void deleteTemporaries();
 };
+
+/// The entry of `map` or a base class's for a window message, through the calling thread's cache.
+const AFX_MSGMAP_ENTRY* findMessageEntry(ThreadData& data, const AFX_MSGMAP* map, UINT message);
 
 /// The calling thread's data, made on first use and deleted when the thread ends.
 ThreadData& threadData();

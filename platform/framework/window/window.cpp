@@ -260,7 +260,8 @@ void AfxHookWindowCreate(CWnd* window)
 BOOL AfxUnhookWindowCreate()
 {
     auto& data = threadData();
-    if (data.creationHook && !data.creating) {
+    // Windows created inside the creation (children made in WM_CREATE) brought their own hook, and have ended it.
+    if (data.creationHook) {
         UnhookWindowsHookEx(data.creationHook);
         data.creationHook = nullptr;
     }
@@ -289,11 +290,20 @@ LRESULT resultOfException(CException* exception, const MSG& message) noexcept
 
 } // namespace
 
-LRESULT AfxCallWndProc(CWnd* window, HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+/// The one way from a window procedure into an object.
+class MessageDispatch
 {
-    auto& state = threadData().state;
-    const MSG outer = state.m_lastSentMsg;
-    state.m_lastSentMsg = MSG{handle, message, wParam, lParam, 0, {}};
+public:
+    static LRESULT call(afx::detail::ThreadData& data, CWnd* window, HWND handle, UINT message, WPARAM wParam,
+                        LPARAM lParam);
+};
+
+LRESULT MessageDispatch::call(afx::detail::ThreadData& data, CWnd* window, HWND handle, UINT message, WPARAM wParam,
+                              LPARAM lParam)
+{
+    MSG& record = data.state.m_lastSentMsg;
+    const MSG outer = record;
+    record = MSG{handle, message, wParam, lParam, 0, {}};
     LRESULT result = 0;
     {
         AFX_MANAGE_STATE(window->m_pModuleState ? window->m_pModuleState : AfxGetModuleState());
@@ -301,26 +311,40 @@ LRESULT AfxCallWndProc(CWnd* window, HWND handle, UINT message, WPARAM wParam, L
             result = window->WindowProc(message, wParam, lParam);
         } catch (CException* thrown) {
             const afx::CaughtException exception(thrown);
-            result = resultOfException(thrown, state.m_lastSentMsg);
+            result = resultOfException(thrown, record);
         } catch (...) {
             result = message == WM_CREATE ? -1 : 0;
         }
-        // An override of OnNcDestroy that forgot the base class's leaves the object attached to a dead handle.
-        if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(handle) == window) {
+    }
+    record = outer;
+    return result;
+}
+
+LRESULT AfxCallWndProc(CWnd* window, HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto& data = threadData();
+    const LRESULT result = MessageDispatch::call(data, window, handle, message, wParam, lParam);
+    // An override of OnNcDestroy that forgot the base class's leaves the object attached to a dead handle.
+    if (message == WM_NCDESTROY) {
+        const auto found = data.windows.find(handle);
+        if (found != data.windows.end() && found->second == window) {
+            AFX_MANAGE_STATE(window->m_pModuleState ? window->m_pModuleState : AfxGetModuleState());
             window->Detach();
             window->PostNcDestroy();
         }
     }
-    state.m_lastSentMsg = outer;
     return result;
 }
 
 LRESULT CALLBACK AfxWndProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CWnd* window = CWnd::FromHandlePermanent(handle);
-    if (!window)
+    auto& data = threadData();
+    const auto found = data.windows.find(handle);
+    if (found == data.windows.end())
         return ::DefWindowProcW(handle, message, wParam, lParam);
-    return AfxCallWndProc(window, handle, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        return AfxCallWndProc(found->second, handle, message, wParam, lParam);
+    return MessageDispatch::call(data, found->second, handle, message, wParam, lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -63,7 +63,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         lookedUp = WM_CTLCOLOR;
         call.id = message - WM_CTLCOLORMSGBOX;
     }
-    const AFX_MSGMAP_ENTRY* entry = GetMessageMap()->find(lookedUp);
+    const AFX_MSGMAP_ENTRY* entry = afx::detail::findMessageEntry(afx::detail::threadData(), GetMessageMap(), lookedUp);
     if (!entry || !entry->invoke(*this, call))
         return FALSE;
     *result = call.result;

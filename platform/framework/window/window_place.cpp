@@ -127,11 +127,13 @@ void CWnd::CenterWindow(CWnd* other)
     if (style & WS_CHILD) {
         const HWND parent = ::GetParent(m_hWnd);
         ::GetClientRect(parent, &area);
-        if (center)
+        // Centring on the parent means on its client area; on a sibling, on the whole of it.
+        if (center && center != parent) {
             ::GetWindowRect(center, &around);
-        else
+            ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&around), 2);
+        } else {
             around = area;
-        ::MapWindowPoints(center ? nullptr : parent, parent, reinterpret_cast<POINT*>(&around), 2);
+        }
         ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&mine), 2);
     } else {
         // A hidden or minimised owner is no place to centre on; the work area of its monitor is.

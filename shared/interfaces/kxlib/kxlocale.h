@@ -20,4 +20,9 @@ KXLIB_API LANGID GetGlobalLangID();
 KXLIB_API LCID GetLocaleID();
 KXLIB_API void SetLocaleID(LCID locale);
 
+/// The system's locale information `type` of `locale`, or of the thread's locale. FALSE, with `text` unchanged, when
+/// it cannot be read. Code in this namespace that means the system's function must call it as ::GetLocaleInfoW.
+KXLIB_API KXBool GetLocaleInfoW(LCTYPE type, KXString& text, LCID locale);
+KXLIB_API KXBool GetLocaleInfoW(LCTYPE type, KXString& text);
+
 } // namespace KXLib300

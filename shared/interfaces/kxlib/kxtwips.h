@@ -40,4 +40,7 @@ struct TwipRect
     friend bool operator==(const TwipRect&, const TwipRect&) = default;
 };
 
+// Archives and records store each coordinate as 32 bits.
+static_assert(sizeof(TwipPoint) == 8 && sizeof(TwipSize) == 8 && sizeof(TwipRect) == 16);
+
 } // namespace KXLib300

@@ -3,6 +3,7 @@
 
 #include <kxframe/exception.h>
 
+#include <algorithm>
 #include <vector>
 
 /// New elements are value-initialised. A bad index or size throws the invalid-argument exception; running out of
@@ -55,6 +56,8 @@ public:
     {
         if (index < 0 || count < 0)
             AfxThrowInvalidArgException();
+        if (static_cast<size_t>(count) > m_elements.max_size() - std::max<size_t>(index, m_elements.size()))
+            AfxThrowMemoryException();
         const T copy(value);
         if (index > GetSize()) {
             m_elements.reserve(index + count);

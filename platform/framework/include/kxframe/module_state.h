@@ -37,7 +37,8 @@ struct KXFRAME_API AFX_MODULE_STATE
 
 /// The calling thread's current state.
 KXFRAME_API AFX_MODULE_STATE* AfxGetModuleState();
-/// The executable's state.
+/// The executable's state: the one that its start-up code (kxframe_exe) exports, else, for an executable without it,
+/// one that the framework keeps. It exists before any static initialiser asks for it and is never destroyed.
 KXFRAME_API AFX_MODULE_STATE* AfxGetAppModuleState();
 /// Switches the calling thread's state and returns the one before.
 KXFRAME_API AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* state);

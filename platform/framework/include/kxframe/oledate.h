@@ -24,16 +24,12 @@ public:
     COleDateTime(int year, int month, int day, int hour, int minute, int second);
     explicit COleDateTime(const SYSTEMTIME& time);
 
-    /// The local time of the call.
-    static COleDateTime GetCurrentTime();
-
     DateTimeStatus GetStatus() const { return m_status; }
     void SetStatus(DateTimeStatus status) { m_status = status; }
     operator DATE() const { return m_dt; }
 
-    /// Both return 0 on success, and 1 when the date is left invalid.
+    /// 0 on success, and 1 when the date is left invalid.
     int SetDateTime(int year, int month, int day, int hour, int minute, int second);
-    int SetDate(int year, int month, int day) { return SetDateTime(year, month, day, 0, 0, 0); }
 
     /// FALSE, with `time` untouched, unless the date is valid and the system can split it.
     BOOL GetAsSystemTime(SYSTEMTIME& time) const;
@@ -45,8 +41,6 @@ public:
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
-    /// 1 for Sunday to 7 for Saturday.
-    int GetDayOfWeek() const;
 
     DATE m_dt = 0;
     DateTimeStatus m_status = valid;

@@ -206,6 +206,7 @@ class KXFRAME_API CWnd : public CCmdTarget
 protected:
     friend KXFRAME_API LRESULT AfxCallWndProc(CWnd* window, HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
     friend class CreationHook;
+    friend class MessageDispatch;
 
     /// Every message starts here: OnWndMsg, and DefWindowProc when that has no handler.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
