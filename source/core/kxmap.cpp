@@ -515,8 +515,11 @@ void KXIndexMapStringToOb::setAt(const KXString& key, void* value)
         holdings().release(value);
         throw;
     }
-    if (replacing)
+    if (replacing && previous != value) {
+        // The list must not keep an object that the key no longer holds: once forgotten, its owner may delete it.
+        unfile(key);
         forget(previous, false);
+    }
 }
 
 void KXIndexMapStringToOb::unfile(const wchar_t* key)

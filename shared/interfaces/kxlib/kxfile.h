@@ -1,0 +1,242 @@
+// The one file interface of the library: disk files, compound-file streams and memory blocks. Every operation returns
+// a status and records a failure in the calling thread's error chain; no framework exception leaves it.
+//
+// Positions, offsets and lengths are unsigned 32-bit values. 0xFFFFFFFF as a returned position or length means
+// unknown. An offset given to seek is never negative: a relative seek moves forward only.
+#pragma once
+
+#include <kxframe/file.h>
+#include <kxframe/oledate.h>
+#include <kxframe/sync.h>
+#include <kxlib/kxobject.h>
+#include <kxlib/kxstring.h>
+
+namespace KXLib300 {
+
+/// A status of the file layer: FENone plus a file exception's cause, or one of the other FE codes.
+using FileError = KXReturn;
+
+/// The position or length that could not be found out.
+inline constexpr unsigned long KXUnknownLength = 0xFFFFFFFF;
+
+/// Names of compound-file streams are shorter than this.
+inline constexpr int MaxStreamNameLength = 32;
+/// The length rule of temporary names; buffers of paths hold MAX_PATH units.
+inline constexpr int MaxFileNameLength = 256;
+
+/// A file of any kind. An object is not safe for concurrent use; lock and unlock serialise it between threads.
+class KXLIB_API KXFileBase : public KXObject
+{
+    DECLARE_DYNAMIC(KXFileBase)
+
+    /// `bytesRead` receives the count read. Reading 0 bytes succeeds; a count above 0 that reads nothing gives
+    /// FEEndOfFile; a shorter read that got some bytes is success.
+    virtual KXReturn read(void* buffer, unsigned long count, unsigned long& bytesRead) = 0;
+    /// Writes all `count` bytes, or fails (FEDiskFull for a short write).
+    virtual KXReturn write(const void* buffer, unsigned long count) = 0;
+    virtual KXReturn close() = 0;
+    /// Closes, ignoring errors; never fails.
+    virtual void abort() = 0;
+    /// `from` is CFile::begin, current or end. `newPosition` receives the new position's low 32 bits.
+    virtual KXReturn seek(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition) = 0;
+    virtual KXReturn seekToBegin() = 0;
+    /// `length` receives the new position.
+    virtual KXReturn seekToEnd(unsigned long& length) = 0;
+    /// KXUnknownLength when unknown; records nothing.
+    virtual unsigned long getPosition() = 0;
+    /// KXUnknownLength when unknown; records nothing.
+    virtual unsigned long getLength() = 0;
+    virtual KXReturn setLength(unsigned long length) = 0;
+    /// A second file object on the same data with a position of its own, which the caller deletes. `openFlags` are
+    /// CFile open flags where the kind of file uses them. The base gives KXRNotImplemented.
+    virtual KXReturn clone(KXFileBase*& copy, unsigned int openFlags);
+    virtual KXBool lock() = 0;
+    virtual KXBool unlock() = 0;
+    /// The framework file underneath, or null; the base gives null.
+    virtual CFile* getCFilePtr();
+};
+
+/// A KXFileBase over a framework file that the subclass supplies. A file that is not valid (isFileValid) refuses
+/// reading, writing, seeking and lengths with FEInvalidFile.
+class KXLIB_API KXFileImpl : public KXFileBase
+{
+    DECLARE_DYNAMIC(KXFileImpl)
+
+    KXReturn read(void* buffer, unsigned long count, unsigned long& bytesRead) override;
+    KXReturn write(const void* buffer, unsigned long count) override;
+    KXReturn close() override;
+    void abort() override;
+    KXReturn seek(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition) override;
+    KXReturn seekToBegin() override;
+    KXReturn seekToEnd(unsigned long& length) override;
+    unsigned long getPosition() override;
+    unsigned long getLength() override;
+    KXReturn setLength(unsigned long length) override;
+    /// Enter and leave the object's critical section; both answer TRUE.
+    KXBool lock() override;
+    KXBool unlock() override;
+    CFile* getCFilePtr() override;
+
+    /// A new movable, shareable global block holding the file from the current position to its end, which the
+    /// caller owns. On failure `block` is null: KXRMemoryFull or KXRProgrammingError (not recorded) when the block
+    /// cannot be had or locked, FEGeneric when the file ends short of its length, else the read's status.
+    virtual KXReturn createAndFillGlobalBufferWithFileData(HGLOBAL& block);
+    virtual CFile* getCFile() = 0;
+    virtual KXBool isFileValid();
+
+protected:
+    /// FEInvalidFile, recorded, when the file is not valid.
+    KXReturn checkValid();
+
+private:
+    CCriticalSection m_lock;
+};
+
+/// A file on disk.
+class KXLIB_API KXFile : public KXFileImpl
+{
+    DECLARE_DYNAMIC(KXFile)
+
+    KXFile() = default;
+    /// Wraps an open handle, which stays open for its owner.
+    explicit KXFile(HANDLE file);
+    /// Closes a file that open opened.
+    ~KXFile() override;
+
+    /// `openFlags` are CFile open flags. Success stores `path` as the file's name.
+    KXReturn open(const wchar_t* path, unsigned int openFlags);
+    KXString getFileName() const { return m_fileName; }
+    KXBool hasValidFileHandle() const;
+
+    /// A separate handle on the same path, positioned at its start. `openFlags` 0 means read-write, deny none;
+    /// flags with CFile::modeCreate are refused (KXRProgrammingError), for they would empty the shared file.
+    KXReturn clone(KXFileBase*& copy, unsigned int openFlags) override;
+    CFile* getCFile() override { return &m_file; }
+    KXBool isFileValid() override;
+
+    /// Creates a new, empty, uniquely named file ("~", the prefix, a GUID or four hexadecimal digits, ".tmp") and
+    /// opens it here with `openFlags` plus create. The folder is that of `path` (a folder needs its trailing
+    /// separator), else the module's temporary-file folder, else the system's. A null prefix takes the default one.
+    /// The file stays on disk when it is closed: the caller removes it.
+    KXReturn makeTempFile(const wchar_t* path, unsigned int openFlags, const wchar_t* prefix = nullptr);
+    /// The name of a new, closed temporary file in the default folder, renamed to `extension` when one is given;
+    /// empty when none could be made.
+    static KXString MakeTempFileName(const wchar_t* extension = nullptr);
+
+    /// TRUE when the entry, file or folder, can be read.
+    static KXBool Exists(const wchar_t* path);
+    static KXReturn Remove(const wchar_t* path);
+    static KXReturn Rename(const wchar_t* oldPath, const wchar_t* newPath);
+    /// Copies a file over any existing target. A target left half-written by a failure is not removed.
+    static KXBool CopyFileW(const wchar_t* source, const wchar_t* target);
+    /// Moves (else copies) the file aside under a new temporary name in its own folder, given in `backupName`.
+    static KXBool BackupFile(const wchar_t* path, KXString& backupName);
+    /// Puts a backup in the place of `path`. A missing backup gives FALSE with `path` untouched; a backup that cannot
+    /// be put in place is kept.
+    static KXBool RestoreFile(const wchar_t* backupName, const wchar_t* path);
+    /// The times in local time; each is marked invalid when it does not convert faithfully. A zero creation or
+    /// access time reads as the last-write time.
+    static KXBool GetTimes(const wchar_t* path, COleDateTime& created, COleDateTime& accessed, COleDateTime& written);
+    /// Resolves `relativePath` against `baseDirectory`. It changes the process's current directory meanwhile.
+    static KXBool GetAbsolutePathFromRelativePath(const wchar_t* baseDirectory, const wchar_t* relativePath,
+                                                  KXString& absolutePath);
+
+private:
+    CFile m_file;
+    KXString m_fileName;
+};
+
+/// A stream of a compound file.
+class KXLIB_API KXOleStreamFile : public KXFileImpl
+{
+    DECLARE_DYNAMIC(KXOleStreamFile)
+
+    /// Uses `stream`, which stays the caller's: the file takes a reference of its own.
+    explicit KXOleStreamFile(IStream* stream = nullptr);
+    ~KXOleStreamFile() override;
+
+    /// `name` must be shorter than MaxStreamNameLength. `error`, when given, receives the cause of a failure.
+    KXBool createStream(IStorage* storage, const wchar_t* name, DWORD mode, CFileException* error = nullptr);
+    KXBool openStream(IStorage* storage, const wchar_t* name, DWORD mode, CFileException* error = nullptr);
+    /// The attached stream, without a reference for the caller.
+    IStream* getIStream() const { return m_stream.GetStream(); }
+    /// The stream's element name; FALSE when the stream is null or cannot say.
+    static KXBool GetNameOfStream(IStream* stream, KXString& name);
+    KXBool getName(KXString& name) const { return GetNameOfStream(getIStream(), name); }
+
+    /// Copies `count` bytes from this stream's position to the destination's position.
+    KXReturn copyTo(KXOleStreamFile* destination, ULARGE_INTEGER count, ULARGE_INTEGER* bytesRead,
+                    ULARGE_INTEGER* bytesWritten);
+    /// copyTo with this stream's length as the count: from the current position, so only what follows is copied.
+    KXReturn copyEntireStreamTo(KXOleStreamFile* destination);
+
+    /// A clone of the stream with its own seek pointer, starting where this one's is. `openFlags` is ignored.
+    KXReturn clone(KXFileBase*& copy, unsigned int openFlags) override;
+    CFile* getCFile() override { return &m_stream; }
+    KXBool isFileValid() override;
+
+private:
+    COleStreamFile m_stream;
+    bool m_openedHere = false;
+};
+
+/// A file in a block of memory.
+class KXLIB_API KXMemFile : public KXFileImpl
+{
+    DECLARE_DYNAMIC(KXMemFile)
+
+    explicit KXMemFile(UINT growBytes = 1024);
+
+    /// As CMemFile::Attach and CMemFile::Detach.
+    void attach(BYTE* buffer, UINT size, UINT growBytes = 0) { m_file.Attach(buffer, size, growBytes); }
+    BYTE* detach() { return m_file.Detach(); }
+
+    CFile* getCFile() override { return &m_file; }
+
+private:
+    CMemFile m_file;
+};
+
+/// A file in a global memory block, by default movable and shareable.
+class KXLIB_API KXSharedMemFile : public KXFileImpl
+{
+    DECLARE_DYNAMIC(KXSharedMemFile)
+
+    explicit KXSharedMemFile(UINT allocFlags = GMEM_DDESHARE | GMEM_MOVEABLE, UINT growBytes = 4096);
+
+    /// The block becomes the file's until it is detached.
+    void setHandle(HGLOBAL block, BOOL allowGrow) { m_file.SetHandle(block, allowGrow); }
+    /// Hands the block to the caller, unlocked.
+    HGLOBAL detach();
+
+    CFile* getCFile() override { return &m_file; }
+
+private:
+    CSharedFile m_file;
+};
+
+/// Gives its user a file to move about freely: a clone when one was asked for and could be made, which it deletes
+/// when it goes, else the file itself.
+class KXLIB_API KXCloneFileHelper
+{
+public:
+    KXCloneFileHelper(KXFileBase* file, KXBool makeClone);
+    KXCloneFileHelper(const KXCloneFileHelper& other);
+    KXCloneFileHelper& operator=(const KXCloneFileHelper& other);
+    ~KXCloneFileHelper();
+
+    KXFileBase* operator->() const { return m_file; }
+    KXFileBase* getKXFileBasePtr() const { return m_file; }
+    operator KXFileBase*() const { return m_file; }
+
+private:
+    KXFileBase* m_file;
+    /// Copies share the clone; the last one deletes it.
+    struct Shared;
+    Shared* m_clone;
+};
+
+/// The file status of a structured-storage result; 0 for S_OK and STG_S_CONVERTED, FEGeneric for anything unknown.
+KXLIB_API FileError FileErrorFromHRESULT(HRESULT status);
+
+} // namespace KXLib300
