@@ -77,7 +77,8 @@ unsigned CWinThread::runThread() noexcept
     AfxSetModuleState(m_starterState);
     auto& data = threadData();
     data.state.m_pCurrentWinThread = this;
-    int exitCode = -1;
+    constexpr int kAbandoned = -1; // No exception may leave the thread's start routine; it ends the thread.
+    int exitCode = kAbandoned;
     try {
         if (m_function)
             exitCode = static_cast<int>(m_function(m_parameter));
@@ -87,7 +88,9 @@ unsigned CWinThread::runThread() noexcept
             exitCode = ExitInstance();
     } catch (CException* thrown) {
         thrown->Delete();
+        exitCode = kAbandoned;
     } catch (...) {
+        exitCode = kAbandoned;
     }
     data.state.m_pCurrentWinThread = nullptr;
     data.deleteTemporaries();
