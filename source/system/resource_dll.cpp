@@ -50,8 +50,9 @@ KXReturn tryLanguage(KXResourceDLL*& result, const wchar_t* baseName, int versio
 
 KXReturn KXResourceDLL::initializeDLL()
 {
-    const auto answer =
-        reinterpret_cast<GetResDllVersionFunction>(reinterpret_cast<void*>(getFunction("GetResDllVersion")));
+    // Looked up directly: a DLL without the export is refused, which is no fault of the library's to assert.
+    const auto answer = reinterpret_cast<GetResDllVersionFunction>(
+        reinterpret_cast<void*>(GetProcAddress(libraryInstance, "GetResDllVersion")));
     if (!answer)
         return KXRProgrammingError;
     return answer() == m_expectedVersion ? KXRNoError : recordFailure(KXRDLLInitFailed);
