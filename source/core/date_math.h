@@ -2,12 +2,24 @@
 #pragma once
 
 #include <kxlib/kxdate.h>
+#include <kxlib/kxperiod.h>
 
 namespace KXLib300 {
 
 inline DateTime operator-(const DateTime& dateTime, double days)
 {
     return dateTime + -days;
+}
+
+inline bool IsSameDatePeriod(long date1, long date2, DatePeriodKind kind)
+{
+    return CompareDatePeriods(date1, date2, kind) == 0;
+}
+
+/// The period of `date1` lies before that of `date2`.
+inline bool IsEarlierDatePeriod(long date1, long date2, DatePeriodKind kind)
+{
+    return CompareDatePeriods(date1, date2, kind) == -1;
 }
 
 } // namespace KXLib300

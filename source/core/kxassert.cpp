@@ -60,11 +60,8 @@ CString loggerPath()
                      folder, &size) != ERROR_SUCCESS)
         return {};
     // The setting names the folder with its closing backslash, as every reader of it expects.
-    wchar_t path[MAX_PATH];
-    const int length = _snwprintf(path, MAX_PATH, L"%s%s", folder, kLoggerFileName);
-    if (length < 0 || length >= MAX_PATH)
-        return {};
-    return path;
+    const CString path = CString::Formatted(L"%s%s", folder, kLoggerFileName);
+    return path.GetLength() < MAX_PATH ? path : CString();
 }
 
 template <class Function>
@@ -107,9 +104,13 @@ void InitRuntimeLogger(long level, const char* name)
     }
     // Its own folder first, so that what the logger needs comes from beside it.
     const HMODULE module = LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (module)
-        logger.module = module;
     resolveAll(module);
+    if (module) {
+        // A logger started again holds one reference, not one per start, so that stopping it unloads it. The old
+        // entry points are gone already; a reference to the same file leaves it where it is.
+        if (const HMODULE previous = logger.module.exchange(module))
+            FreeLibrary(previous);
+    }
     const InitializeLoggerFn initialize = logger.initialize;
     if (!module || !initialize) {
         logger.failed = true;

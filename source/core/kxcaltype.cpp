@@ -5,11 +5,13 @@
 #include "init_order.h"
 #include "kxassert.h"
 
+#include <kxframe/exception.h>
 #include <kxframe/sync.h>
+#include <kxlib/ordcltn.h>
 #include <mirtel.h>
 
+#include <algorithm>
 #include <cwchar>
-#include <vector>
 
 namespace KXLib300 {
 
@@ -17,53 +19,56 @@ namespace {
 
 constexpr DWORD kLastCalendarId = KXCalendarGregorianTransliteratedFrench;
 
-struct CalendarTables
-{
-    std::vector<DWORD> types;
-    std::vector<KXString> names;
-};
-
-KX_INIT_STAGE(KX_INIT_CALENDARS) CalendarTables calendars;
+// The calendar ids, and beside them at the same index their names.
+KX_INIT_STAGE(KX_INIT_CALENDARS) KXDWordArray calendarTypes;
+KX_INIT_STAGE(KX_INIT_CALENDARS) KXStringArray calendarNames;
 // Held while the tables are refilled. Both locks are taken whatever the thread-safe mode.
 KX_INIT_STAGE(KX_INIT_CALENDARS) CCriticalSection tableLock;
 // Held while the initialised flag is tested and set.
 KX_INIT_STAGE(KX_INIT_CALENDARS) CCriticalSection initLock;
 bool initialised = false;
 
-// The system's enumeration passes no context, so the one being filled is here, under the table lock.
-CalendarTables* filling = nullptr;
-
+// The system calls these under the table lock. No exception may pass through the system's enumeration: when memory
+// runs out, the enumeration stops.
 BOOL CALLBACK collectId(LPWSTR text)
 {
-    filling->types.push_back(static_cast<DWORD>(std::wcstoul(text, nullptr, 10)));
-    return TRUE;
+    return calendarTypes.add(static_cast<DWORD>(std::wcstoul(text, nullptr, 10)));
 }
 
 BOOL CALLBACK collectName(LPWSTR text)
 {
-    filling->names.emplace_back(text);
-    return TRUE;
+    KXBool added = FALSE;
+    afx::succeeds([&] { added = calendarNames.add(CString(text)); });
+    return added;
 }
 
 // A 64-bit process never runs on the Windows 95 family, so the wide enumeration is the only one needed.
-void enumerate(CalendarTables& tables, LCID locale)
+void enumerate(LCID locale)
 {
-    filling = &tables;
     ::EnumCalendarInfoW(collectId, locale, ENUM_ALL_CALENDARS, CAL_ICALINTVALUE);
     ::EnumCalendarInfoW(collectName, locale, ENUM_ALL_CALENDARS, CAL_SCALNAME);
-    filling = nullptr;
 }
 
-void dropUnknownCalendars(CalendarTables& tables)
+// Tables of different lengths (memory ran out, or the system changed its mind between the two runs) are cut to the
+// shorter, so that every id has its own name.
+void keepInStep()
 {
-    for (size_t index = tables.types.size(); index-- > 0;) {
-        const DWORD id = tables.types[index];
+    const unsigned long length = std::min(calendarTypes.size(), calendarNames.size());
+    if (!KX_VERIFY(calendarTypes.size() == calendarNames.size())) {
+        calendarTypes.setSize(static_cast<int>(length));
+        calendarNames.setSize(static_cast<int>(length));
+    }
+}
+
+void dropUnknownCalendars()
+{
+    for (int index = static_cast<int>(calendarTypes.size()); index-- > 0;) {
+        const DWORD id = calendarTypes[index];
         if (id != 0 && id <= kLastCalendarId)
             continue;
         KX_ASSERT(!"the system reports a calendar id that is not known");
-        tables.types.erase(tables.types.begin() + static_cast<std::ptrdiff_t>(index));
-        if (index < tables.names.size())
-            tables.names.erase(tables.names.begin() + static_cast<std::ptrdiff_t>(index));
+        calendarTypes.removeAt(index);
+        calendarNames.removeAt(index);
     }
 }
 
@@ -85,7 +90,7 @@ void ensureInitialised()
 
 bool hasIndex(int index)
 {
-    return index >= 0 && static_cast<size_t>(index) < calendars.types.size();
+    return index >= 0 && static_cast<unsigned long>(index) < calendarTypes.size();
 }
 
 } // namespace
@@ -93,18 +98,18 @@ bool hasIndex(int index)
 KXBool KXReInitAvailableCalendar()
 {
     CSingleLock lock(&tableLock, TRUE);
-    calendars.types.clear();
-    calendars.names.clear();
-    enumerate(calendars, MirtelGetCalendarLocale());
-    KX_ASSERT(calendars.types.size() == calendars.names.size());
-    dropUnknownCalendars(calendars);
+    calendarTypes.removeAll();
+    calendarNames.removeAll();
+    enumerate(MirtelGetCalendarLocale());
+    keepInStep();
+    dropUnknownCalendars();
     return TRUE;
 }
 
 short KXGetNCalendarTypes()
 {
     ensureInitialised();
-    return static_cast<short>(calendars.types.size());
+    return static_cast<short>(calendarTypes.size());
 }
 
 short KXGetNthCalendarType(int index)
@@ -112,24 +117,21 @@ short KXGetNthCalendarType(int index)
     ensureInitialised();
     if (!KX_VERIFY(hasIndex(index)))
         return 0;
-    return static_cast<short>(calendars.types[static_cast<size_t>(index)]);
+    return static_cast<short>(calendarTypes[index]);
 }
 
 KXString KXGetNthCalendarTypeName(int index)
 {
     ensureInitialised();
-    if (!KX_VERIFY(hasIndex(index) && static_cast<size_t>(index) < calendars.names.size()))
+    if (!KX_VERIFY(hasIndex(index)))
         return KXString();
-    return calendars.names[static_cast<size_t>(index)];
+    return calendarNames[index];
 }
 
 KXBool KXIsCalendarTypeAvailable(KXCalendarType type)
 {
     ensureInitialised();
-    for (const DWORD id : calendars.types)
-        if (id == static_cast<DWORD>(type))
-            return TRUE;
-    return FALSE;
+    return calendarTypes.hasMember(static_cast<DWORD>(type));
 }
 
 KXBool KXIsEraCalendar(KXCalendarType type)

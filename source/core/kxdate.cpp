@@ -1,13 +1,15 @@
 // The day-number calendar and the times of day.
 //
 // The conversions are the classic ones for Julian day numbers, in double precision with truncation toward zero.
-// Their numbers are stored in documents, so they are kept exactly, odd corners (year 0) included.
+// Their numbers are stored in documents, so they are kept exactly, odd corners (year 0) included. The sums are taken
+// in 64 bits, so that a year or a date far outside the calendar gives a number, or no date, rather than an overflow.
 
 #include <kxlib/kxdate.h>
 
 #include "date_math.h"
+#include "kxassert.h"
 
-#include <cstdlib>
+#include <climits>
 
 namespace KXLib300 {
 
@@ -35,9 +37,9 @@ int lengthOfMonth(int year, int month)
     return leap ? 29 : 28;
 }
 
-long truncated(double value)
+long long truncated(double value)
 {
-    return static_cast<long>(value);
+    return static_cast<long long>(value);
 }
 
 } // namespace
@@ -46,31 +48,34 @@ long YearMonthDayToDate(int year, int month, int day)
 {
     if (year < FirstYear || month < 1 || month > 12 || day < 1 || day > lengthOfMonth(year, month))
         return NoDate;
-    long y = year < 0 ? year + 1 : year;
-    long m = month;
+    long long y = year < 0 ? year + 1 : year;
+    long long m = month;
     if (m <= 2) {
         y -= 1;
         m += 12;
     }
-    long g = 0;
+    long long g = 0;
     if (m * 100 + y * 10000 + day >= kGregorianReform) {
-        const long h = truncated(y / 100.0);
+        const long long h = truncated(static_cast<double>(y) / 100.0);
         g = h / 4 - h + 2;
     }
-    return day + g + truncated(y * 365.25) + truncated((m + 1) * 30.6001) + 1720994;
+    const long long date =
+        day + g + truncated(static_cast<double>(y) * 365.25) + truncated((m + 1) * 30.6001) + 1720994;
+    // Late in the year 5874898 the numbers stop fitting.
+    return date <= LONG_MAX ? static_cast<long>(date) : NoDate;
 }
 
 void DateToYearMonthDay(long date, int& year, int& month, int& day)
 {
-    long b = date + 1;
+    long long b = date + 1LL;
     if (b >= kFirstGregorianDay) {
-        const long c = truncated((b - 1867216.25) / 36524.25);
+        const long long c = truncated((static_cast<double>(b) - 1867216.25) / 36524.25);
         b = b + 1 + c - c / 4;
     }
     b += b > 1721423 ? 1524 : 1158;
-    const long c = truncated((b - 122.1) / 365.25);
-    const long d = truncated(c * 365.25);
-    const long e = truncated((b - d) / 30.6001);
+    const long long c = truncated((static_cast<double>(b) - 122.1) / 365.25);
+    const long long d = truncated(static_cast<double>(c) * 365.25);
+    const long long e = truncated(static_cast<double>(b - d) / 30.6001);
     day = static_cast<int>(b - d - truncated(e * 30.6001));
     month = static_cast<int>(e < 14 ? e - 1 : e - 13);
     year = static_cast<int>(month > 2 ? c - 4716 : c - 4715);
@@ -102,7 +107,9 @@ void TimeToMinutes(long time, int& minutes)
 
 long NormalizeTime(long time)
 {
-    const long remainder = std::labs(time) % SecondsPerDay;
+    // In 64 bits, where the smallest time has an absolute value too.
+    const long long wide = time;
+    const long remainder = static_cast<long>((wide < 0 ? -wide : wide) % SecondsPerDay);
     return time < 0 && remainder != 0 ? SecondsPerDay - remainder : remainder;
 }
 
@@ -118,6 +125,8 @@ int NDaysInYear(int year)
 
 int NDaysInMonth(int year, int monthIndex)
 {
+    if (!KX_VERIFY(monthIndex >= 0 && monthIndex < 12))
+        return 0;
     return monthIndex == 1 && IsLeapYear(year) ? 29 : kDaysInMonth[monthIndex];
 }
 

@@ -63,7 +63,8 @@ void DateTime::normalize()
         time %= SecondsPerDay;
         return;
     }
-    const long before = -time - 1;
+    // Written so that even the smallest time has no overflow.
+    const long before = -(time + 1);
     date -= before / SecondsPerDay + 1;
     time = SecondsPerDay - 1 - before % SecondsPerDay;
 }

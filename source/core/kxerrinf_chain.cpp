@@ -207,7 +207,8 @@ std::optional<KXErrorChain> chainOf(CException* exception)
         return KXErrorChain(KXErrorInfo::NewErrorInfo(FENone + file->m_cause, nullptr, L"error"));
     }
     if (auto* ole = dynamic_cast<COleException*>(exception)) {
-        KXErrorChain chain;
+        // Like any record that cannot be made, it stands as "out of memory": an empty chain would read as success.
+        KXErrorChain chain = KXErrorChain::MemoryFull;
         afx::succeeds([&] { chain = new KXOleErrorInfo(ole->m_sc); });
         return chain;
     }

@@ -2,6 +2,7 @@
 
 #include <kxlib/kxtimezone.h>
 
+#include <cwchar>
 #include <string_view>
 
 namespace KXLib300 {
@@ -216,6 +217,13 @@ void appendRule(KXString& text, const SYSTEMTIME& change)
     appendTwoDigits(text, change.wMinute);
 }
 
+// The system's names fill their fields; one that fills it all has no terminator.
+template <size_t Capacity>
+KXString nameOf(const WCHAR (&name)[Capacity])
+{
+    return KXString(name, static_cast<int>(wcsnlen(name, Capacity)));
+}
+
 int yearOf(long date)
 {
     int year, month, day;
@@ -229,13 +237,13 @@ KXString GetMachineTimeZoneString()
 {
     TIME_ZONE_INFORMATION zone = {};
     ::GetTimeZoneInformation(&zone);
-    KXString text(zone.StandardName);
+    KXString text = nameOf(zone.StandardName);
     text += L',';
     appendNumber(text, zone.Bias + zone.StandardBias);
     if (zone.DaylightDate.wMonth == 0)
         return text;
     text += L',';
-    text += zone.DaylightName;
+    text += nameOf(zone.DaylightName);
     text += L',';
     appendNumber(text, zone.DaylightBias - zone.StandardBias);
     text += L';';

@@ -1,10 +1,12 @@
 // The boxes of the alerts and of error records, in silent mode and out of it.
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/ui.h"
 
 #include "doubles/messages/messages.h"
 
+#include <kxframe/app.h>
 #include <kxlib/kxalert.h>
 #include <kxlib/kxerrinf.h>
 
@@ -116,6 +118,32 @@ TEST_F(AlertBox, ErrorRecordsAreShownEvenInSilentMode)
     EXPECT_EQ(GetKXErrorChain().getCode(), KXRNoError);
 
     DisplayErrorChain(KXRNoError); // nothing to show
+}
+
+TEST_F(AlertBox, AnErrorShownOverAWindowBelongsToItAndNamesTheApplication)
+{
+    static HWND owner = nullptr;
+    static UINT style = 0;
+    const kxtest::ImportPatch recording(
+        kxtest::kFramework, "MessageBoxW",
+        +[](HWND window, const wchar_t* text, const wchar_t* caption, UINT boxStyle) {
+            owner = window;
+            style = boxStyle;
+            return MessageBoxW(window, text, caption, boxStyle);
+        });
+    kxtest::TestWindow window;
+    KXRStoreError(KXRDLLLoadFailed, KXRNoError, L"chart.dll");
+    const KXString text = GetKXErrorChain().getErrorInfo()->getErrorString();
+    {
+        const ModalAnswers answers({press(IDOK)}); // silent, and shown all the same
+        DisplayErrorChain(KXRDLLLoadFailed, &window);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].caption, AfxGetAppName());
+        EXPECT_EQ(answers.seen()[0].text, text);
+    }
+    EXPECT_EQ(owner, window.GetSafeHwnd());
+    EXPECT_EQ(style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(GetKXErrorChain().getCode(), KXRNoError);
 }
 
 TEST_F(AlertBox, OutOfMemoryIsShownFromTheTextsLoadedAtStartUp)

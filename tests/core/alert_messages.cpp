@@ -50,6 +50,8 @@ TEST_F(AlertMessage, PutsTheArgumentsWhereTheTemplateNumbersThem)
 {
     EXPECT_EQ(loaded(LoadMessage(IDS_TEST_OWES, 7, L"Ann")), L"Ann owes 7");
     EXPECT_EQ(loaded(LoadMessage(IDS_TEST_PERCENT, 42L)), L"100% of 42");
+    // A list of arguments is a plain pointer here: a literal 0 must still be read as the first argument.
+    EXPECT_EQ(loaded(LoadMessage(IDS_TEST_PERCENT, 0)), L"100% of 0");
     EXPECT_EQ(loaded(LoadMessage(IDS_TEST_NUMBERS, static_cast<short>(-1), -2147483647L - 1, 65535)),
               L"-1|-2147483648|-1"); // d is 16 bits wide
     EXPECT_EQ(loaded(LoadMessage(IDS_TEST_CHARACTERS, L"x", L'y', L'z')), L"xyz");

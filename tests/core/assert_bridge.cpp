@@ -122,6 +122,17 @@ TEST_F(AssertBridge, StopsReportingWhenDisabled)
     EXPECT_EQ(logger.calls().size(), calls);
 }
 
+TEST_F(AssertBridge, StoppingUnloadsALoggerStartedTwice)
+{
+    {
+        const LoggerDouble logger;
+        enable(5);
+        enable(3);
+        DisableAssertAndRuntimeLoggingForKXLIB();
+    }
+    EXPECT_EQ(GetModuleHandleW(LoggerDouble::folder() + L"zplogger.dll"), nullptr);
+}
+
 TEST_F(AssertBridge, AMissingSettingKeepsTheLinesOffForGood)
 {
     const LoggerDouble logger;

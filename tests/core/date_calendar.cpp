@@ -1,10 +1,12 @@
 // The day-number calendar and times of day.
+#include "support/assertions.h"
 #include "support/files.h"
 
 #include <kxlib/kxdate.h>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 #include <tuple>
 
@@ -138,6 +140,16 @@ EOF
     EXPECT_EQ(months, (9999 - 1582) * 12 + 3);
 }
 
+// Far beyond the calendar the numbers run on as long as they fit 32 bits, and then there is no date.
+TEST(DateCalendar, NumbersStopWhereTheyNoLongerFit)
+{
+    const Ymd last = split(LONG_MAX);
+    EXPECT_EQ(YearMonthDayToDate(last.year, last.month, last.day), LONG_MAX);
+    EXPECT_TRUE(sameDay(split(YearMonthDayToDate(5874898, 1, 1)), {5874898, 1, 1}));
+    for (const Ymd& day : {Ymd{5874898, 12, 31}, Ymd{6000000, 1, 1}, Ymd{INT_MAX, 12, 31}})
+        EXPECT_EQ(YearMonthDayToDate(day.year, day.month, day.day), NoDate) << day.year;
+}
+
 TEST(DateCalendar, LeapYearsAndMonthLengthsFollowTheGregorianRuleEverywhere)
 {
     const struct
@@ -153,6 +165,12 @@ TEST(DateCalendar, LeapYearsAndMonthLengthsFollowTheGregorianRuleEverywhere)
     const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int index = 0; index < 12; ++index)
         EXPECT_EQ(NDaysInMonth(2023, index), lengths[index]) << index;
+
+    // A month index outside the year reads nothing beyond the table.
+    const kxtest::AssertionLog log;
+    EXPECT_EQ(NDaysInMonth(2024, 12), 0);
+    EXPECT_EQ(NDaysInMonth(2024, -1), 0);
+    EXPECT_EQ(log.failures().size(), 2u);
 }
 
 TEST(DateCalendar, WeeksStartOnSunday)
@@ -197,7 +215,9 @@ TEST(DateCalendar, NormalizeTimeWrapsWholeDays)
     const struct
     {
         long time, normal;
-    } cases[] = {{0, 0}, {86399, 86399}, {86400, 0}, {90000, 3600}, {-1, 86399}, {-86400, 0}, {-90000, 82800}};
+    } cases[] = {{0, 0},          {86399, 86399},    {86400, 0},
+                 {90000, 3600},   {-1, 86399},       {-86400, 0},
+                 {-90000, 82800}, {LONG_MAX, 11647}, {LONG_MIN, 86400 - 11648}};
     for (const auto& [time, normal] : cases)
         EXPECT_EQ(NormalizeTime(time), normal) << time;
 }

@@ -1,10 +1,13 @@
 // Date-times: order, arithmetic in fractional days, the 1900 serial form and OLE dates.
+#include "support/assertions.h"
+
 #include "date_print.h"
 
 #include <kxlib/kxdate.h>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using namespace KXLib300;
@@ -33,10 +36,15 @@ TEST(DateTime, NormalizeMovesWholeDaysIntoTheDate)
     {
         DateTime before, after;
     } cases[] = {
-        {{100, 0}, {100, 0}},         {{100, 86399}, {100, 86399}},
-        {{100, 86400}, {101, 0}},     {{100, 3 * 86400 + 5}, {103, 5}},
-        {{100, -1}, {99, 86399}},     {{100, -86400}, {99, 0}},
-        {{100, -86401}, {98, 86399}}, {{100, -172800}, {98, 0}},
+        {{100, 0}, {100, 0}},
+        {{100, 86399}, {100, 86399}},
+        {{100, 86400}, {101, 0}},
+        {{100, 3 * 86400 + 5}, {103, 5}},
+        {{100, -1}, {99, 86399}},
+        {{100, -86400}, {99, 0}},
+        {{100, -86401}, {98, 86399}},
+        {{100, -172800}, {98, 0}},
+        {{100, LONG_MIN}, {100 - 24856, 74752}},
     };
     for (const auto& [before, after] : cases) {
         DateTime value = before;
@@ -91,6 +99,13 @@ TEST(DateTime, Counts1900SerialsWithTheirPhantomLeapDay)
     EXPECT_EQ(DateTo1900Format(YearMonthDayToDate(1899, 12, 30)), -1);
 
     EXPECT_DOUBLE_EQ(TimeTo1900Format(43200), 0.5);
+    {
+        const kxtest::AssertionLog log;
+        EXPECT_DOUBLE_EQ(TimeTo1900Format(86400), 1);
+        EXPECT_TRUE(log.failures().empty());
+        EXPECT_DOUBLE_EQ(TimeTo1900Format(86401), 86401.0 / 86400);
+        EXPECT_EQ(log.failures().size(), 1u);
+    }
     EXPECT_DOUBLE_EQ(DateTimeTo1900Format(DateTime(jan1, 43200)), 1.5);
     EXPECT_DOUBLE_EQ(DateTimeTo1900Format(DateTime()), 1);
     EXPECT_DOUBLE_EQ(DateTimeTo1900Format(DateTime(jan1 - 3, 21600)), -2.25);

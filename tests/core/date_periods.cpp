@@ -1,8 +1,11 @@
 // Periods of dates and times, and the named ranges of reports.
+#include "support/assertions.h"
+
 #include <kxlib/kxperiod.h>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <utility>
 
 using namespace KXLib300;
@@ -123,6 +126,41 @@ TEST(DateTimePeriod, ComparesDaysBeforeTimes)
     EXPECT_EQ(CompareDateTimePeriods(day1Late, day2Early, DateTimePeriodWeek),
               CompareDatePeriods(1, 2, DatePeriodWeek));
     EXPECT_EQ(CompareDateTimePeriods(day1Late, day2Early, static_cast<DateTimePeriodKind>(12)), 0);
+}
+
+// Each function that takes a kind reports one it does not know, but for GetDatePeriod, whose answer says so itself.
+TEST(DateTimePeriod, ReportsUnknownKinds)
+{
+    const kxtest::AssertionLog log;
+    long first = 0, last = 0;
+    const DateTime dateTime(day(2024, 5, 15), at(10, 0, 0));
+    for (int kind = 0; kind <= 11; ++kind) {
+        const auto dateTimeKind = static_cast<DateTimePeriodKind>(kind);
+        CompareDateTimePeriods(dateTime, dateTime, dateTimeKind);
+        if (kind <= DatePeriodYear) {
+            GetDatePeriod(dateTime.date, static_cast<DatePeriodKind>(kind), first, last);
+            CompareDatePeriods(1, 2, static_cast<DatePeriodKind>(kind));
+            ConvertToDatePeriodKind(dateTimeKind);
+        } else {
+            GetTimePeriod(dateTime.time, static_cast<TimePeriodKind>(kind - 8), first, last);
+            CompareTimePeriods(1, 2, static_cast<TimePeriodKind>(kind - 8));
+            ConvertToTimePeriodKind(dateTimeKind);
+        }
+    }
+    EXPECT_TRUE(log.failures().empty());
+
+    GetDatePeriod(dateTime.date, static_cast<DatePeriodKind>(8), first, last);
+    EXPECT_TRUE(log.failures().empty());
+    const int unknown[] = {-1, 12};
+    for (const int kind : unknown) {
+        GetTimePeriod(dateTime.time, static_cast<TimePeriodKind>(kind), first, last);
+        CompareDatePeriods(1, 2, static_cast<DatePeriodKind>(kind));
+        CompareTimePeriods(1, 2, static_cast<TimePeriodKind>(kind));
+        CompareDateTimePeriods(dateTime, dateTime, static_cast<DateTimePeriodKind>(kind));
+        ConvertToDatePeriodKind(static_cast<DateTimePeriodKind>(kind));
+        ConvertToTimePeriodKind(static_cast<DateTimePeriodKind>(kind));
+    }
+    EXPECT_EQ(log.failures().size(), 6u * std::size(unknown));
 }
 
 TEST(DateTimePeriod, ConvertsKindsOfEachFamily)

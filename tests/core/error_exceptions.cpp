@@ -1,5 +1,6 @@
 // Error chains crossing into and out of the framework's exceptions.
 #include "support/assertions.h"
+#include "support/faults.h"
 #include "support/host.h"
 
 #include "core/failure.h"
@@ -142,6 +143,23 @@ TEST_F(ErrorException, StoresTheFrameworksExceptionsAsCodes)
     const KXOleErrorInfo* record = KXOleErrorInfo::FindOleErrorInfo(GetKXErrorChain());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->getScode(), E_ACCESSDENIED);
+}
+
+TEST_F(ErrorException, AnOleExceptionIsStoredAsAFailureWhenMemoryRunsOut)
+{
+    const afx::CaughtException ole(new COleException(E_ACCESSDENIED));
+    kxtest::forEachFailingAllocation(
+        [&] {
+            KXRIgnoreError();
+            if (KXRStoreException(ole.get()) == KXRNoError)
+                throw std::logic_error("a failure was stored as success");
+        },
+        [](bool failed) {
+            if (!failed)
+                EXPECT_EQ(chainCodes(), Codes{KXROleError});
+            else
+                EXPECT_THAT(chainCodes(), testing::AnyOf(Codes{KXROleError}, Codes{KXRMemoryFull}));
+        });
 }
 
 TEST_F(ErrorException, AnExceptionOfAnUnknownClassIsStillAFailure)

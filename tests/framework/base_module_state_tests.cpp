@@ -234,4 +234,15 @@ TEST(ModuleState, ADllWithAStateOfItsOwnStartsInItBeforeItsInitialisersAndEndsIn
     EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
 }
 
+TEST(ModuleState, ADllWhoseApplicationFailsToStartIsNotLoadedAndEndsItOnce)
+{
+    SetEnvironmentVariableW(kFailingExitVariable, nullptr);
+    EXPECT_EQ(LoadLibraryW(kFailingFile), nullptr);
+    EXPECT_EQ(GetModuleHandleW(kFailingFile), nullptr);
+    EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+    wchar_t exits[64] = L"";
+    GetEnvironmentVariableW(kFailingExitVariable, exits, 64);
+    EXPECT_STREQ(exits, L"[own]");
+}
+
 } // namespace

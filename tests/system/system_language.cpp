@@ -58,6 +58,18 @@ TEST_F(LanguageDLL, AThreeLetterNameFallsBackToItsTwoLetters)
     EXPECT_EQ(context.module.getUILangID(), kGerman);
 }
 
+TEST_F(LanguageDLL, ASuccessAfterFailedNamesLeavesTheChainAsItWas)
+{
+    context.copy(L"old_version", L"probe_res_deu.dll");
+    context.copy(L"fitting", L"probe_res_de.dll");
+    KXRStoreError(KXRUserCancelled, KXRNoError, nullptr);
+    const KXErrorInfo* before = GetKXErrorChain().getErrorInfo();
+    EXPECT_OK(load(kGerman)); // "xx" is missing and the three-letter file refused
+    EXPECT_EQ(loaded(), file(L"probe_res_de.dll"));
+    EXPECT_EQ(GetKXErrorChain().getErrorInfo(), before);
+    KXRIgnoreError();
+}
+
 TEST_F(LanguageDLL, TheThreeLetterFileComesFirst)
 {
     context.copy(L"fitting", L"probe_res_de.dll");

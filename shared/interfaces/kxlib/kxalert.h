@@ -22,7 +22,8 @@ struct KXArgumentList
 };
 
 /// The filled message, at most 2000 characters, in a new array that the caller frees with delete[]. Null when the
-/// message is missing or refused, or memory runs out. The first two read the current resource module.
+/// message is missing, empty or refused, or memory runs out. The first two read the current resource module; the
+/// localised ones the language's module from the locale library, else the current one.
 KXLIB_API wchar_t* LoadMessage(UINT id, ...);
 KXLIB_API wchar_t* LoadMessage(UINT id, KXArgumentList arguments);
 KXLIB_API wchar_t* LoadLocalizedMessage(UINT id, UINT language, ...);

@@ -37,7 +37,8 @@ enum KXWeekday : int
 };
 
 /// `month` is 1 to 12. February has 29 days only in a leap year by the rule of that year: Julian before 1582,
-/// Gregorian from 1582 on. -1 for a year below -4713, a month outside 1 to 12, or a day outside the month.
+/// Gregorian from 1582 on. -1 for a year below -4713, a month outside 1 to 12, or a day outside the month, and for a
+/// day so late (in the year 5874898) that its number does not fit 32 bits.
 KXLIB_API long YearMonthDayToDate(int year, int month, int day);
 /// The inverse of YearMonthDayToDate for every number it gives.
 KXLIB_API void DateToYearMonthDay(long date, int& year, int& month, int& day);
@@ -54,7 +55,7 @@ KXLIB_API long NormalizeTime(long time);
 /// These apply the Gregorian rule to every year, unlike YearMonthDayToDate.
 KXLIB_API KXBool IsLeapYear(int year);
 KXLIB_API int NDaysInYear(int year);
-/// `monthIndex` is 0 for January to 11 for December.
+/// `monthIndex` is 0 for January to 11 for December; any other is reported as a failed check and gives 0.
 KXLIB_API int NDaysInMonth(int year, int monthIndex);
 
 /// 1 for Sunday to 7 for Saturday.

@@ -133,7 +133,7 @@ public:
     KXErrorChain& operator=(const KXErrorChain& other) { return *this = other.m_newest; }
     KXErrorChain& operator=(KXErrorInfo* newest);
     /// Describes a framework exception, which stays the caller's. A file or archive exception also clears the current
-    /// chain; one of an unknown class leaves this chain as it was.
+    /// chain; one of an unknown class leaves this chain as it was. A record that cannot be made gives MemoryFull.
     KXErrorChain& operator=(CException* exception);
 
     KXErrorInfo* getErrorInfo() const { return m_newest; }
@@ -190,7 +190,8 @@ KXLIB_API KXReturn KXRStoreError(KXReturn code, unsigned long line, const char* 
 KXLIB_API KXReturn KXRStoreError(KXReturn code, KXReturn previous, const wchar_t* detail);
 KXLIB_API KXReturn KXRStoreError(KXReturn code, const KXErrorChain& previous, const wchar_t* detail);
 
-/// KXRStoreError with the description of the thread's COM error object as detail, after `text` when that is not empty.
+/// KXRStoreError with the description of the thread's COM error object as detail, after `text` and " :" when `text`
+/// is not empty. The error object is taken, so a second call finds none.
 KXLIB_API KXReturn GetCOMError(KXReturn code, unsigned long line, const char* file, KXReturn previous,
                                const wchar_t* text);
 KXLIB_API KXReturn GetCOMError(KXReturn code, unsigned long line, const char* file, const KXErrorChain& previous,

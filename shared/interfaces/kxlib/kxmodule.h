@@ -61,7 +61,8 @@ class KXLIB_API KXModule : public CWinApp
 
     /// Loads `<baseName><language>.dll` from the module's folder and makes it the current resource module. It tries
     /// the language "xx", then `language` (0: the one announced to all processes), then the user's; a three-letter
-    /// name is retried with two. The DLL's GetResDllVersion must answer `version`. A failure changes nothing.
+    /// name is retried with two. The DLL's GetResDllVersion must answer `version`. A failure changes nothing but the
+    /// error chain, which tells of each attempt; a success leaves the chain as it was.
     KXReturn loadResourceDLL(const wchar_t* baseName, int version, LANGID language = 0);
     LANGID getUILangID() const { return m_uiLanguage; }
     HANDLE getResourceManagerSession() const { return m_hResMgr; }
@@ -86,14 +87,18 @@ class KXLIB_API KXModule : public CWinApp
     static HRESULT OleInit();
     static void OleTerm();
 
-    /// A message that the two functions below stop in front of, leaving it queued.
+    /// A message that the two functions after pumpMessage stop in front of, leaving it queued.
     static constexpr UINT kStopPumpingMessage = WM_USER + 315;
 
-    /// Waits for a message and handles it. FALSE for the quit message, which is consumed.
+    /// Waits for a message and handles it. FALSE for the quit message, which is consumed: a long operation that pumps
+    /// through these functions takes the quit message from the thread's own loop, and must post it again if that loop
+    /// is to end.
     BOOL pumpMessage();
-    /// Idles while the queue is empty, then handles everything that waits.
+    /// Idles while the queue is empty, then handles everything that waits, up to a stop; a quit message among them is
+    /// consumed and the pumping goes on.
     void pumpWaitingMessages();
-    /// Handles one message, or idles when none waits. TRUE when another is waiting afterwards.
+    /// Handles one message (a quit message is consumed), or idles when none waits. TRUE when another is waiting
+    /// afterwards; FALSE also in front of a stop, which stays queued.
     BOOL pumpOneMessage();
     /// Runs every idle step, whatever waits.
     void performIdleTasks();

@@ -3,6 +3,10 @@
 #pragma once
 
 inline constexpr wchar_t kRegularFile[] = L"base_regular_tests.dll";
+/// The same DLL, built so that its InitInstance fails. Each ExitInstance adds to this variable "[own]" when it ran in
+/// the DLL's state, else "[other]".
+inline constexpr wchar_t kFailingFile[] = L"base_failing_tests.dll";
+inline constexpr wchar_t kFailingExitVariable[] = L"BASE_FAILING_EXIT";
 
 struct RegularReport
 {

@@ -32,13 +32,24 @@ public:
     {
         g_loadOrder += L"InitInstance ";
         g_initInstanceSawOwnState = inOwnState() && AfxGetApp() == this;
+#ifdef BASE_REGULAR_FAILS_TO_START
+        return FALSE;
+#else
         return CWinApp::InitInstance();
+#endif
     }
 
     int ExitInstance() override
     {
         if (g_exits)
             ++*g_exits;
+#ifdef BASE_REGULAR_FAILS_TO_START
+        // Nothing of the DLL can be called once its load failed, so it leaves word in the environment.
+        wchar_t before[128] = L"";
+        GetEnvironmentVariableW(kFailingExitVariable, before, 128);
+        SetEnvironmentVariableW(kFailingExitVariable,
+                                (std::wstring(before) + (inOwnState() ? L"[own]" : L"[other]")).c_str());
+#endif
         return CWinApp::ExitInstance();
     }
 };
