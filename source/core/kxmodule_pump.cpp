@@ -10,11 +10,10 @@ BOOL peekWaiting(MSG& message)
     return PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
 
-/// The pumps stop in front of the stop marker, and in front of the quit message too: taking it here would keep the
-/// thread's own message loop from ever ending.
+/// The pumps stop in front of the stop marker and leave it queued for whoever posted it.
 bool stopsPumping(const MSG& message)
 {
-    return message.message == KXModule::kStopPumpingMessage || message.message == WM_QUIT;
+    return message.message == KXModule::kStopPumpingMessage;
 }
 
 } // namespace
@@ -43,9 +42,9 @@ void KXModule::pumpWaitingMessages()
 {
     idleUntilMessage();
     MSG message;
+    // The quit message is taken like any other; its FALSE does not end the pumping.
     while (peekWaiting(message) && !stopsPumping(message))
-        if (!pumpMessage())
-            return;
+        pumpMessage();
 }
 
 BOOL KXModule::pumpOneMessage()

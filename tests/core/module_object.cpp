@@ -225,18 +225,23 @@ TEST(ModulePump, StopsInFrontOfTheStopMarker)
     EXPECT_EQ(CountingWindow::count, 2);
 }
 
-TEST(ModulePump, LeavesTheQuitMessageForTheThreadsLoop)
+TEST(ModulePump, ConsumesTheQuitMessage)
 {
     KXModule& module = kxtest::host();
     const CountingWindow window;
+    // Posted this way the quit message waits in order among the others.
     window.post();
-    PostQuitMessage(3);
+    PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 3, 0);
+    window.post();
     module.pumpWaitingMessages();
-    EXPECT_EQ(CountingWindow::count, 1);
-    EXPECT_FALSE(module.pumpOneMessage());
-    EXPECT_EQ(takeMessage(), static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(CountingWindow::count, 2) << "the quit message does not end the pumping";
+    EXPECT_EQ(takeMessage(), 0u) << "the quit message was taken";
+
     PostQuitMessage(3);
-    EXPECT_FALSE(module.pumpMessage()) << "the pump of a message loop takes it";
+    EXPECT_FALSE(module.pumpOneMessage()) << "nothing waits after the quit message";
+    EXPECT_EQ(takeMessage(), 0u);
+    PostQuitMessage(3);
+    EXPECT_FALSE(module.pumpMessage());
     EXPECT_EQ(takeMessage(), 0u);
 }
 

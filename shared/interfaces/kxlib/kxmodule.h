@@ -87,16 +87,18 @@ class KXLIB_API KXModule : public CWinApp
     static HRESULT OleInit();
     static void OleTerm();
 
-    /// A message that the two functions below stop in front of, leaving it queued. They do the same with the quit
-    /// message, which belongs to the thread's own message loop.
+    /// A message that the two functions after pumpMessage stop in front of, leaving it queued.
     static constexpr UINT kStopPumpingMessage = WM_USER + 315;
 
-    /// Waits for a message and handles it. FALSE for the quit message, which is consumed.
+    /// Waits for a message and handles it. FALSE for the quit message, which is consumed: a long operation that pumps
+    /// through these functions takes the quit message from the thread's own loop, and must post it again if that loop
+    /// is to end.
     BOOL pumpMessage();
-    /// Idles while the queue is empty, then handles everything that waits.
+    /// Idles while the queue is empty, then handles everything that waits, up to a stop; a quit message among them is
+    /// consumed and the pumping goes on.
     void pumpWaitingMessages();
-    /// Handles one message, or idles when none waits. TRUE when another is waiting afterwards; FALSE also in front
-    /// of a stop.
+    /// Handles one message (a quit message is consumed), or idles when none waits. TRUE when another is waiting
+    /// afterwards; FALSE also in front of a stop, which stays queued.
     BOOL pumpOneMessage();
     /// Runs every idle step, whatever waits.
     void performIdleTasks();

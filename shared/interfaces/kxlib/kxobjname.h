@@ -68,7 +68,8 @@ private:
     KXObjectNameManager* nameMgr = nullptr;
 };
 
-/// The register of names, which every document is.
+/// The register of names, which every document is. It does not own the objects listed in it; they must give up
+/// their listings (clearName, or their end) before the register goes.
 class KXLIB_API KXObjectNameManager
 {
 public:
