@@ -174,9 +174,7 @@ BOOL CWnd::DestroyWindow()
     const BOOL destroyed = ::DestroyWindow(window);
     // A subclassed object has detached itself in WM_NCDESTROY, and may be gone. One that only attached the handle
     // heard nothing, and is still in the map.
-    if (!permanent)
-        Detach();
-    else if (FromHandlePermanent(window) == this && !::IsWindow(window))
+    if (!permanent || (FromHandlePermanent(window) == this && !::IsWindow(window)))
         Detach();
     return destroyed;
 }
@@ -278,14 +276,16 @@ namespace {
 /// What a handler's exception turns into, when even the thread's own report fails.
 LRESULT resultOfException(CException* exception, const MSG& message) noexcept
 {
+    const LRESULT fallback = message.message == WM_CREATE ? -1 : 0;
     try {
         if (CWinThread* thread = AfxGetThread())
             return thread->ProcessWndProcException(exception, &message);
     } catch (CException* another) {
         another->Delete();
     } catch (...) {
+        return fallback;
     }
-    return message.message == WM_CREATE ? -1 : 0;
+    return fallback;
 }
 
 } // namespace

@@ -236,6 +236,175 @@ private:
     Shared* m_clone;
 };
 
+/// Looks for a file name or wildcard pattern in a list of directories, one directory after another.
+class KXLIB_API KXFileSearch
+{
+public:
+    KXFileSearch();
+    /// A copy carries on from the same match with a search of its own.
+    KXFileSearch(const KXFileSearch& other);
+    KXFileSearch& operator=(const KXFileSearch& other);
+    ~KXFileSearch();
+
+    /// Keeps `name` and builds the list of directories: `directories` (separated by ";"), the value of
+    /// `environmentVariable`, the string value `registryValue` of HKEY_LOCAL_MACHINE `registryKey`, and with
+    /// `windowsDirectories` the Windows folder's "velmora" and the System folder; the standard places and the
+    /// environment come first when `standardPlacesFirst` is set. With `pathVariable`, "PATH" ends the list.
+    /// Always 0.
+    KXReturn open(const wchar_t* name, const wchar_t* directories, KXBool windowsDirectories, KXBool pathVariable,
+                  const wchar_t* registryKey, const wchar_t* registryValue, const wchar_t* environmentVariable,
+                  KXBool standardPlacesFirst);
+    /// The next match of any kind, folders too: with `withDirectory` its directory, a separator and its name, else
+    /// its name. FENoMoreFiles once every directory has been searched, and on every call after that.
+    KXReturn next(KXString& found, KXBool withDirectory);
+    /// The name of the last match.
+    KXString makeFileName() const;
+
+private:
+    enum class State : short
+    {
+        start,
+        searchingFirst,
+        iterating,
+        directoryFinished,
+        done,
+        /// A copy's: find the last match again in the current directory and go on after it.
+        resuming
+    };
+
+    bool takeNextDirectory();
+    bool findFirst();
+    bool resume();
+    void closeSearch();
+
+    State m_state;
+    KXString m_name;
+    KXString m_directories;
+    KXString m_directory;
+    HANDLE m_search;
+    WIN32_FIND_DATAW m_found;
+};
+
+/// A file's attributes and access-control list, carried over to the file that replaces it.
+class KXLIB_API KXFileInfo
+{
+public:
+    KXFileInfo() = default;
+    /// Copies hold descriptors of their own.
+    KXFileInfo(const KXFileInfo& other);
+    KXFileInfo& operator=(const KXFileInfo& other);
+    virtual ~KXFileInfo();
+
+    /// Saves the attributes (FEFileNotFound when they cannot be read), then the discretionary access-control list
+    /// (FEAccessDenied when it cannot be read; nothing, and 0, on systems without file security).
+    KXReturn getInfo(const wchar_t* path);
+    /// Gives `path` the saved hidden and system bits, keeping its other attributes, and the saved access-control
+    /// list. The first failure ends it.
+    KXReturn setInfo(const wchar_t* path);
+
+private:
+    void freeDescriptor();
+
+    DWORD m_attributes = 0xFFFFFFFF;
+    PSECURITY_DESCRIPTOR m_descriptor = nullptr;
+};
+
+/// The standard window of a KXFileBuffer, and the chunk of the zlib streams.
+inline constexpr unsigned long ZLibBufferSize = 64512;
+
+/// A block of memory that a KXFileBuffer keeps as its window.
+struct KXLIB_API KXBuffer
+{
+    KXBuffer() = default;
+    KXBuffer(const KXBuffer&) = delete;
+    KXBuffer& operator=(const KXBuffer&) = delete;
+    ~KXBuffer();
+
+    /// Replaces the memory by `size` new bytes (none for 0) and empties the window. KXRMemoryFull, with no memory
+    /// left, when they cannot be had.
+    KXReturn setBuffer(unsigned long size);
+
+    BYTE* buffer = nullptr;
+    unsigned long size = 0;   ///< The capacity.
+    unsigned long offset = 0; ///< The position inside the window.
+    unsigned long nBytes = 0; ///< The valid bytes; while reading, offset <= nBytes.
+};
+
+/// One memory window over another file, which turns many small reads and writes into few large ones. The position
+/// is the window's place in the file plus the offset inside it. A dirty window holds the bytes as they are to become
+/// from its place on; it is written when it moves, when it is flushed, resized or closed. Without a window (size 0)
+/// reads and writes go straight to the file.
+///
+/// The file underneath stays the caller's: the buffer never closes or deletes it. Not safe for concurrent use.
+class KXLIB_API KXFileBuffer : public KXFileBase
+{
+    DECLARE_DYNAMIC(KXFileBuffer)
+
+    KXFileBuffer() = default;
+    /// `file` must not be null. The position starts at the file's own.
+    KXFileBuffer(KXFileBase* file, unsigned long bufferSize);
+    /// Writes a dirty window; a failure then is lost, so flush first to hear of it.
+    ~KXFileBuffer() override;
+
+    /// At the end of the file: 0 and no bytes. A window serves what it holds; a read larger than the window takes
+    /// whole windows straight from the file.
+    KXReturn read(void* buffer, unsigned long count, unsigned long& bytesRead) override;
+    KXReturn write(const void* buffer, unsigned long count) override;
+    /// Writes a dirty window and drops it; the file stays open.
+    KXReturn close() override;
+    void abort() override;
+    /// From the end, the offset moves back. The end is the file's, or the end of a dirty window beyond it.
+    KXReturn seek(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition) override;
+    KXReturn seekToBegin() override;
+    KXReturn seekToEnd(unsigned long& length) override;
+    unsigned long getPosition() override;
+    /// The file's length, or the end of a dirty window beyond it.
+    unsigned long getLength() override;
+    /// Not offered: KXRNotImplemented.
+    KXReturn setLength(unsigned long length) override;
+    KXBool lock() override;
+    KXBool unlock() override;
+
+    /// Writes a dirty window; the position stays.
+    KXReturn flushBuffer();
+    /// Flushes, replaces the window by one of `size` bytes (none for 0) and takes the file's own position as the
+    /// position.
+    KXReturn setBufferSize(unsigned long size);
+    /// Flushes, then works on `file` (not closed, not deleted by the buffer) with a window as large as before, or
+    /// ZLibBufferSize when there was none; without a file, without a window.
+    KXReturn setFilePointer(KXFileBase* file);
+    /// Copies `count` bytes from this position to the destination's. Fewer bytes left than `count`: those are
+    /// copied and the result is FEEndOfFile. The last two arguments are not used.
+    KXReturn copyTo(KXFileBuffer* destination, unsigned long count, unsigned long* = nullptr, unsigned long* = nullptr);
+
+    unsigned long getBufferSize() const { return m_buffer.size; }
+    KXFileBase* getFilePointer() const { return m_pFile; }
+
+protected:
+    unsigned long getNBytesAvailable() const { return m_buffer.nBytes - m_buffer.offset; }
+    /// The window must be clean: moves it to the start of the file, empty.
+    void resetBufferInfo();
+    /// With `from` current, relative to the buffer's position. Without a window the position follows.
+    KXReturn seekInFile(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition);
+    /// Reads at the end of the window's data; at or past the file's end, nothing and success.
+    KXReturn readFromFile(void* buffer, unsigned long count, unsigned long& bytesRead);
+    /// Writes at the window's place in the file.
+    KXReturn writeToFile(const void* data, unsigned long count);
+    /// Writes the dirty window; on failure it stays dirty, for a later flush to try again.
+    KXReturn writeBuffer();
+    /// Flushes, then makes the window start at `position`, keeping what it holds from there on and reading the rest.
+    KXReturn refillBuffer(unsigned long position);
+
+    KXFileBase* m_pFile = nullptr;
+    KXBuffer m_buffer;
+    unsigned long m_lFileOffset = 0; ///< Where in the file the window's first byte lies.
+    KXBool m_bBufferNeedsWrite = FALSE;
+
+private:
+    unsigned long logicalPosition() const { return m_lFileOffset + m_buffer.offset; }
+    KXReturn noFile();
+};
+
 /// The file status of a structured-storage result; 0 for S_OK and STG_S_CONVERTED, FEGeneric for anything unknown.
 KXLIB_API FileError FileErrorFromHRESULT(HRESULT status);
 
