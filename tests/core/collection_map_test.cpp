@@ -285,6 +285,7 @@ TEST(IndexMap, AKeyGivenAnotherObjectLeavesNoneOfTheOldOneInTheList)
     KXIndexMapStringToOb map(greater);
     auto* seven = new Number(7, &deletions);
     ASSERT_TRUE(map.add(L"first", seven));
+    EXPECT_FALSE(map.add(L"first", seven));
     auto* eight = new Number(8);
     ASSERT_TRUE(map.add(L"second", eight));
     EXPECT_FALSE(map.add(L"second", seven));

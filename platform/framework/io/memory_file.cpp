@@ -167,11 +167,16 @@ void CSharedFile::SetHandle(HGLOBAL block, BOOL allowGrow)
     m_nGrowBytes = allowGrow ? m_nDefaultGrowBytes : 0;
 }
 
+// The block goes to its new owner holding the file and nothing beyond it, so that a reader who goes by its size
+// sees neither the spare room of the last step nor what lay there.
 HGLOBAL CSharedFile::Detach()
 {
-    const HGLOBAL block = std::exchange(m_hGlobalMemory, nullptr);
+    HGLOBAL block = std::exchange(m_hGlobalMemory, nullptr);
     if (block && m_lpBuffer)
         GlobalUnlock(block);
+    if (block && m_nFileSize != 0 && m_nFileSize < m_nBufferSize)
+        if (const HGLOBAL shrunk = GlobalReAlloc(block, m_nFileSize, GMEM_MOVEABLE))
+            block = shrunk;
     reset();
     return block;
 }

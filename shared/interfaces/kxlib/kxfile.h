@@ -236,6 +236,79 @@ private:
     Shared* m_clone;
 };
 
+/// Looks for a file name or wildcard pattern in a list of directories, one directory after another.
+class KXLIB_API KXFileSearch
+{
+public:
+    KXFileSearch();
+    /// A copy carries on from the same match with a search of its own.
+    KXFileSearch(const KXFileSearch& other);
+    KXFileSearch& operator=(const KXFileSearch& other);
+    ~KXFileSearch();
+
+    /// Keeps `name` and builds the list of directories: `directories` (separated by ";"), the value of
+    /// `environmentVariable`, the string value `registryValue` of HKEY_LOCAL_MACHINE `registryKey`, and with
+    /// `windowsDirectories` the Windows folder's "velmora" and the System folder; the standard places and the
+    /// environment come first when `standardPlacesFirst` is set. With `pathVariable`, "PATH" ends the list.
+    /// Always 0.
+    KXReturn open(const wchar_t* name, const wchar_t* directories, KXBool windowsDirectories, KXBool pathVariable,
+                  const wchar_t* registryKey, const wchar_t* registryValue, const wchar_t* environmentVariable,
+                  KXBool standardPlacesFirst);
+    /// The next match of any kind, folders too: with `withDirectory` its directory, a separator and its name, else
+    /// its name. FENoMoreFiles once every directory has been searched, and on every call after that.
+    KXReturn next(KXString& found, KXBool withDirectory);
+    /// The name of the last match.
+    KXString makeFileName() const;
+
+private:
+    enum class State : short
+    {
+        start,
+        searchingFirst,
+        iterating,
+        directoryFinished,
+        done,
+        /// A copy's: find the last match again in the current directory and go on after it.
+        resuming
+    };
+
+    bool takeNextDirectory();
+    bool findFirst();
+    bool resume();
+    void closeSearch();
+
+    State m_state;
+    KXString m_name;
+    KXString m_directories;
+    KXString m_directory;
+    HANDLE m_search;
+    WIN32_FIND_DATAW m_found;
+};
+
+/// A file's attributes and access-control list, carried over to the file that replaces it.
+class KXLIB_API KXFileInfo
+{
+public:
+    KXFileInfo() = default;
+    /// Copies hold descriptors of their own.
+    KXFileInfo(const KXFileInfo& other);
+    KXFileInfo& operator=(const KXFileInfo& other);
+    virtual ~KXFileInfo();
+
+    /// Saves the attributes (FEFileNotFound when they cannot be read), then the discretionary access-control list
+    /// (FEAccessDenied when it cannot be read; nothing, and 0, on systems without file security).
+    KXReturn getInfo(const wchar_t* path);
+    /// Gives `path` the saved hidden and system bits, keeping its other attributes, and the saved access-control
+    /// list. The first failure ends it.
+    KXReturn setInfo(const wchar_t* path);
+
+private:
+    void freeDescriptor();
+
+    DWORD m_attributes = 0xFFFFFFFF;
+    PSECURITY_DESCRIPTOR m_descriptor = nullptr;
+};
+
 /// The standard window of a KXFileBuffer, and the chunk of the zlib streams.
 inline constexpr unsigned long ZLibBufferSize = 64512;
 

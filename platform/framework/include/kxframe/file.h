@@ -164,7 +164,8 @@ class KXFRAME_API CSharedFile : public CMemFile
     /// Takes over a global block as a file of its whole size; it may grow only when `allowGrow` is set. The block
     /// becomes the file's: Close frees it unless it is detached first.
     void SetHandle(HGLOBAL block, BOOL allowGrow = TRUE);
-    /// Unlocks the block and hands it to the caller; the file is left empty. Null when it holds none.
+    /// Unlocks the block, cuts it to the file's length and hands it to the caller; the file is left empty. Null when
+    /// it holds none.
     HGLOBAL Detach();
 
     void Close() override;
