@@ -67,6 +67,9 @@ void send(benchmark::State& state, HWND window)
         value = static_cast<WPARAM>(SendMessageW(window, kAsk, value, 0));
         benchmark::DoNotOptimize(value);
     }
+    // Each answer counts one up, so a message that missed its handler and went to the default shows here.
+    if (value != static_cast<WPARAM>(state.iterations()))
+        state.SkipWithError("the message did not reach its handler");
 }
 
 void ours(benchmark::State& state)

@@ -81,6 +81,8 @@ KXReturn KXObjectWithName::adoptLoadedName(KXString name, KXObjectNameManager* d
                 1);
         }
     }
+    // A name the object had before would otherwise stay listed for it, and dangle once the object goes.
+    delist();
     internalSetName(name);
     if (!name.IsEmpty())
         enlist();

@@ -515,8 +515,12 @@ void KXIndexMapStringToOb::setAt(const KXString& key, void* value)
         holdings().release(value);
         throw;
     }
-    if (replacing)
-        forget(previous, false);
+    if (!replacing)
+        return;
+    // The list must not keep an object that the key no longer holds: once forgotten, its owner may delete it.
+    if (previous != value)
+        unfile(key);
+    forget(previous, false);
 }
 
 void KXIndexMapStringToOb::unfile(const wchar_t* key)

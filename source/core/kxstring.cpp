@@ -32,12 +32,13 @@ bool changed(Change&& change)
     }
 }
 
+/// A locale that cannot be read leaves the thread's own code page, as a thread whose locale could not be set keeps it.
 UINT ansiCodePageOf(LCID locale)
 {
     UINT codePage = 0;
     if (!::GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
                           reinterpret_cast<wchar_t*>(&codePage), sizeof codePage / sizeof(wchar_t)))
-        return CP_ACP;
+        return CP_THREAD_ACP;
     return codePage == 0 ? CP_ACP : codePage; // a locale with no ANSI code page of its own
 }
 

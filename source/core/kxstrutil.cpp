@@ -1,3 +1,4 @@
+#include <kxframe/exception.h>
 #include <kxlib/kxmodule.h>
 #include <kxlib/kxstrutil.h>
 
@@ -333,16 +334,21 @@ BOOL KXLoadResourceString(UINT id, LANGID language, CString& text)
     const HANDLE manager = module ? module->getResourceManagerSession() : nullptr;
     if (!manager)
         return FALSE;
-    std::vector<wchar_t> buffer(256);
-    for (;;) {
-        buffer[buffer.size() - 2] = L'\0';
-        const BOOL found = MirtelLoadString(manager, language, id, buffer.data(), static_cast<int>(buffer.size()));
-        if (buffer[buffer.size() - 2] == L'\0') {
-            if (found)
-                text = buffer.data();
-            return found;
+    try {
+        std::vector<wchar_t> buffer(256);
+        for (;;) {
+            buffer[buffer.size() - 2] = L'\0';
+            const BOOL found = MirtelLoadString(manager, language, id, buffer.data(), static_cast<int>(buffer.size()));
+            if (buffer[buffer.size() - 2] == L'\0') {
+                if (found)
+                    text = buffer.data();
+                return found;
+            }
+            buffer.assign(buffer.size() * 2, L'\0'); // it may have been cut
         }
-        buffer.assign(buffer.size() * 2, L'\0'); // it may have been cut
+    } catch (CMemoryException* thrown) {
+        thrown->Delete(); // `text` is as it was
+        return FALSE;
     }
 }
 
@@ -355,11 +361,16 @@ KXString GetLocaleString(LCID locale)
         name[2] = L'\0';
         return KXString(name);
     };
-    const KXString language = twoLetters(LOCALE_SISO639LANGNAME);
-    const KXString country = twoLetters(LOCALE_SISO3166CTRYNAME);
-    if (language.IsEmpty() || country.IsEmpty())
-        return language + country;
-    return language + L'_' + country;
+    try {
+        const KXString language = twoLetters(LOCALE_SISO639LANGNAME);
+        const KXString country = twoLetters(LOCALE_SISO3166CTRYNAME);
+        if (language.IsEmpty() || country.IsEmpty())
+            return language + country;
+        return language + L'_' + country;
+    } catch (CMemoryException* thrown) {
+        thrown->Delete();
+        return KXString();
+    }
 }
 
 KXBool IsBasicAsciiString(const KXString& text)

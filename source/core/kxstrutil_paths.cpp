@@ -134,11 +134,16 @@ std::wstring normalisedPath(const wchar_t* path)
 
 KXBool EquivalentFilePaths(const wchar_t* path1, const wchar_t* path2)
 {
-    const std::wstring first = normalisedPath(path1);
-    const std::wstring second = normalisedPath(path2);
-    if (first.empty() || second.empty())
+    try {
+        const std::wstring first = normalisedPath(path1);
+        const std::wstring second = normalisedPath(path2);
+        if (first.empty() || second.empty())
+            return FALSE;
+        return CompareStringOrdinal(first.c_str(), -1, second.c_str(), -1, TRUE) == CSTR_EQUAL;
+    } catch (CMemoryException* thrown) {
+        thrown->Delete(); // no answer without memory: not known to be the same file
         return FALSE;
-    return CompareStringOrdinal(first.c_str(), -1, second.c_str(), -1, TRUE) == CSTR_EQUAL;
+    }
 }
 
 } // namespace KXLib300

@@ -128,12 +128,15 @@ void KXDeleteNthCodePoint(KXString& text, long n)
 
 void KXCodePointMakeReverse(KXString& text)
 {
-    std::wstring reversed;
-    reversed.reserve(static_cast<size_t>(text.GetLength()));
-    const wchar_t* begin = text.GetString();
+    // Each code point is written from the end backwards, so a long text takes one pass.
+    const wchar_t* const begin = text.GetString();
+    const size_t length = std::wcslen(begin);
+    std::wstring reversed(length, L'\0');
+    size_t end = length;
     for (const wchar_t* p = begin; *p;) {
         const wchar_t* next = KXCodePointNext(p);
-        reversed.insert(0, p, static_cast<size_t>(next - p));
+        end -= static_cast<size_t>(next - p);
+        std::copy(p, next, reversed.begin() + static_cast<std::ptrdiff_t>(end));
         p = next;
     }
     text = KXString(reversed.c_str(), static_cast<int>(reversed.size()));

@@ -167,6 +167,28 @@ KXReturn KXObArray::serialize(KXArchive&)
     return recordFailure(KXRNotImplemented);
 }
 
+// The typed archive is not part of the library yet; the value arrays answer as the object arrays do until it is.
+
+KXReturn KXStringArray::serialize(KXArchive&)
+{
+    return recordFailure(KXRNotImplemented);
+}
+
+KXReturn KXWordArray::serialize(KXArchive&)
+{
+    return recordFailure(KXRNotImplemented);
+}
+
+KXReturn KXDWordArray::serialize(KXArchive&)
+{
+    return recordFailure(KXRNotImplemented);
+}
+
+KXReturn KXByteArray::serialize(KXArchive&)
+{
+    return recordFailure(KXRNotImplemented);
+}
+
 KXObject* KXObjectArray::findMember(const KXObject* object) const
 {
     for (CObject* element : *this)

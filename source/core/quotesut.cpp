@@ -2,8 +2,9 @@
 
 #include "core/kxassert.h"
 
+#include <algorithm>
 #include <cwchar>
-#include <string>
+#include <new>
 
 namespace KXLib300 {
 namespace {
@@ -34,16 +35,23 @@ KXBool KXQuoteStringConverter::addQuotes(const wchar_t* source, wchar_t*& target
     target = nullptr;
     if (!KX_VERIFY(source != nullptr))
         return FALSE;
-    std::wstring quoted(1, m_quote);
-    quoted.reserve(std::wcslen(source) + countQuotes(source) + 2);
+    // Counted unit by unit, as they are copied: the character step of countQuotes may pass over a quote.
+    const size_t length = std::wcslen(source);
+    const auto quotes = static_cast<size_t>(std::count(source, source + length, m_quote));
+    wchar_t* quoted = new (std::nothrow) wchar_t[length + quotes + 3];
+    if (!quoted)
+        return FALSE;
+    wchar_t* out = quoted;
+    *out++ = m_quote;
     for (const wchar_t* p = source; *p; ++p) {
-        quoted += *p;
+        *out++ = *p;
         if (*p == m_quote)
-            quoted += m_quote;
+            *out++ = m_quote;
     }
-    quoted += m_quote;
-    target = newText(quoted.data(), quoted.size());
-    return target != nullptr;
+    *out++ = m_quote;
+    *out = L'\0';
+    target = quoted;
+    return TRUE;
 }
 
 KXBool KXQuoteStringConverter::removeQuotes(const wchar_t* source, wchar_t*& target) const
@@ -53,18 +61,19 @@ KXBool KXQuoteStringConverter::removeQuotes(const wchar_t* source, wchar_t*& tar
     const size_t length = std::wcslen(source);
     if (length < 2 || source[0] != m_quote || source[length - 1] != m_quote)
         return FALSE;
+    wchar_t* unquoted = new (std::nothrow) wchar_t[length - 1];
+    if (!unquoted)
+        return FALSE;
     const wchar_t* const end = source + length - 1;
-    std::wstring text;
+    wchar_t* out = unquoted;
     for (const wchar_t* p = source + 1; p < end;) {
         const wchar_t* next = std::min<const wchar_t*>(CharNextW(p), end);
-        text.append(p, next);
+        out = std::copy(p, next, out);
         if (*p == m_quote && next < end && *next == m_quote)
             ++next; // a doubled quote stands for one
         p = next;
     }
-    wchar_t* unquoted = newText(text.data(), text.size());
-    if (!unquoted)
-        return FALSE;
+    *out = L'\0';
     target = unquoted;
     return TRUE;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace KXLib300 {
 
@@ -85,10 +86,18 @@ KXSortedObArray& KXSortedObArray::operator=(const KXSortedObArray& other)
     if (&other == this)
         return *this;
     removeAll();
-    if (other.m_nArraySize == 0 || !setSize(other.m_nArraySize))
+    if (other.m_nArraySize == 0)
+        return *this;
+    // Every run is copied before any goes in, so that running out of memory leaves the target empty rather than
+    // holding null runs that the searches would step on.
+    std::vector<std::unique_ptr<KXSortedSubArray>> runs;
+    runs.reserve(other.m_nArraySize);
+    for (unsigned long i = 0; i < other.m_nArraySize; ++i)
+        runs.push_back(std::make_unique<KXSortedSubArray>(*other.m_pArrayData[i]));
+    if (!setSize(other.m_nArraySize))
         return *this;
     for (unsigned long i = 0; i < other.m_nArraySize; ++i)
-        m_pArrayData[i] = new KXSortedSubArray(*other.m_pArrayData[i]);
+        m_pArrayData[i] = runs[i].release();
     m_nSize = other.m_nSize;
     return *this;
 }

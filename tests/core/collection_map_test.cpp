@@ -278,6 +278,31 @@ TEST(IndexMap, ACopySharesTheObjectsAndTheLastMapToGoDeletesThem)
     EXPECT_EQ(deletions, 2);
 }
 
+TEST(IndexMap, AKeyGivenAnotherObjectLeavesNoneOfTheOldOneInTheList)
+{
+    // Whichever add replaces it, the old object is the caller's again, so no list entry may point at it.
+    int deletions = 0;
+    KXIndexMapStringToOb map(greater);
+    auto* seven = new Number(7, &deletions);
+    ASSERT_TRUE(map.add(L"first", seven));
+    EXPECT_FALSE(map.add(L"first", seven));
+    auto* eight = new Number(8);
+    ASSERT_TRUE(map.add(L"second", eight));
+    EXPECT_FALSE(map.add(L"second", seven));
+    EXPECT_EQ(sortedValues(map), std::vector<int>{7});
+    delete eight;
+
+    auto* nine = new Number(9);
+    ASSERT_TRUE(map.add(L"third", nine));
+    ASSERT_TRUE(map.add(KXString(L"third"), static_cast<void*>(new Number(10, &deletions))));
+    EXPECT_EQ(sortedValues(map), std::vector<int>{7});
+    delete nine;
+
+    map.deleteAll();
+    EXPECT_EQ(deletions, 2);
+    EXPECT_EQ(map.getSortedMap().GetCount(), 0);
+}
+
 TEST(IndexMap, RemovedObjectsAreTheCallersAgain)
 {
     int deletions = 0;

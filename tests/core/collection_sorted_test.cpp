@@ -1,6 +1,7 @@
 // Sorted object arrays, checked against a sorted vector, and qsortplus against std::sort.
 #include <kxlib/sortcltn.h>
 
+#include "support/faults.h"
 #include "support/host.h"
 
 #include <algorithm>
@@ -274,6 +275,31 @@ TEST(SortedArray, CopiesShareTheObjectsAndDeleteAllDeletesEachOnce)
     EXPECT_EQ(deletions, 7000);
     EXPECT_EQ(array.size(), 0u);
     EXPECT_EQ(array.getNumberOfRuns(), 0u);
+}
+
+TEST(SortedArray, AnAssignmentThatRunsOutOfMemoryLeavesAUsableArray)
+{
+    Keys keys;
+    Sorted source;
+    std::vector<long> model;
+    for (long i = 0; i < 6000; ++i) {
+        source.add(keys.make(i));
+        model.push_back(i);
+    }
+    ASSERT_EQ(source.getNumberOfRuns(), 2u);
+    Sorted target;
+    Key extra(-1);
+    kxtest::forEachFailingAllocation([&] { target = source; },
+                                     [&](bool failed) {
+                                         if (!failed) {
+                                             expectMatches(target, model);
+                                             return;
+                                         }
+                                         expectMatches(target, {});
+                                         ASSERT_TRUE(target.add(&extra));
+                                         expectMatches(target, {-1});
+                                         target.removeAll();
+                                     });
 }
 
 TEST(SortedRun, FindsByKeyOrReportsTheInsertionPlace)

@@ -124,6 +124,17 @@ TYPED_TEST(ValueArrays, AddReportsAFailedAllocation)
         });
 }
 
+TEST(CountedArrays, TheirStorageOperationsAreExported)
+{
+    // A host that stores an array must link, whether or not the typed archive can write it yet. The volatile
+    // pointers keep each import in the test program.
+    KXReturn (KXStringArray::* volatile strings)(KXArchive&) = &KXStringArray::serialize;
+    KXReturn (KXWordArray::* volatile words)(KXArchive&) = &KXWordArray::serialize;
+    KXReturn (KXDWordArray::* volatile numbers)(KXArchive&) = &KXDWordArray::serialize;
+    KXReturn (KXByteArray::* volatile bytes)(KXArchive&) = &KXByteArray::serialize;
+    EXPECT_TRUE(strings && words && numbers && bytes);
+}
+
 TEST(StringArray, SearchesExactlyOrWithoutRegardToCase)
 {
     KXStringArray array;

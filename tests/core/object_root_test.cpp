@@ -183,6 +183,11 @@ TEST(NamedObject, ALoadedNameIsRepairedOrLeftEmpty)
     EXPECT_STREQ(spaced.getName(), L"net_amount");
     EXPECT_EQ(names.lookupNamedObject(L"net_amount"), &spaced);
 
+    // A name loaded over another takes the old one's listing away.
+    ASSERT_OK(spaced.adoptLoadedName(L"gross", &names));
+    EXPECT_EQ(names.lookupNamedObject(L"net_amount"), nullptr);
+    EXPECT_EQ(names.lookupNamedObject(L"gross"), &spaced);
+
     ASSERT_OK(empty.adoptLoadedName(L"", &names));
     EXPECT_EQ(names.lookupNamedObject(L""), nullptr);
     // Unnamed and without a manager of its own, it generates nothing.

@@ -170,6 +170,32 @@ TEST(StringUtility, NamesLocalesAndTestsForAscii)
     EXPECT_FALSE(IsBasicAsciiString(KXString(L"caf\u00e9")));
 }
 
+// These answer a lack of memory with an empty name or FALSE, not with an exception.
+TEST(StringUtility, ReportsALackOfMemoryByItsResult)
+{
+    KXString name;
+    KXBool same = FALSE;
+    bool threw = false;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            try {
+                name = GetLocaleString(kEnglish);
+                same = EquivalentFilePaths(L"C:/A/b.txt", L"c:\\a\\B.TXT");
+            } catch (CException* thrown) {
+                thrown->Delete();
+                threw = true;
+            }
+        },
+        [&](bool failed) {
+            EXPECT_FALSE(threw);
+            EXPECT_TRUE(name == KXString(L"en_US") || (failed && name.IsEmpty())) << name.GetString();
+            EXPECT_TRUE(same || failed);
+            name.Empty();
+            same = FALSE;
+            threw = false;
+        });
+}
+
 /// A module whose resource manager is the test's.
 class ManagedModule : public kxtest::HostModule
 {

@@ -1,4 +1,5 @@
 // Quoted texts and parameter lists, and runs of bits.
+#include "support/faults.h"
 #include "support/host.h"
 
 #include <kxlib/bits.h>
@@ -115,6 +116,62 @@ TEST(TextQuote, UsesTheQuoteItIsGiven)
     EXPECT_EQ(quotes.getQuote(), L'|');
     const KXQuoteStringConverter copy = quotes;
     EXPECT_EQ(copy.getQuote(), L'|');
+}
+
+// A lack of memory is told by the result, never by an exception, and leaves no half-made output.
+TEST(TextQuote, ReportsALackOfMemoryByItsResult)
+{
+    const ApostropheQuotes quotes;
+    struct Outcome
+    {
+        KXBool result = FALSE;
+        bool threw = false;
+        wchar_t* text = nullptr;
+        wchar_t* key = nullptr;
+    };
+    using Call = Outcome (*)(const ApostropheQuotes&);
+    const std::pair<Call, const wchar_t*> calls[] = {
+        {[](const ApostropheQuotes& q) {
+             Outcome o;
+             o.result = q.addQuotes(L"it's longer than a short string", o.text);
+             return o;
+         },
+         L"'it''s longer than a short string'"},
+        {[](const ApostropheQuotes& q) {
+             Outcome o;
+             o.result = q.removeQuotes(L"'it''s longer than a short string'", o.text);
+             return o;
+         },
+         L"it's longer than a short string"},
+        {[](const ApostropheQuotes& q) {
+             Outcome o;
+             const wchar_t* next = nullptr;
+             o.result = q.parseParameters(L"key='v''w';", o.key, o.text, next);
+             return o;
+         },
+         L"'v''w'"},
+    };
+    for (const auto& [call, expected] : calls) {
+        Outcome outcome;
+        kxtest::forEachFailingAllocation(
+            [&] {
+                try {
+                    outcome = call(quotes);
+                } catch (CException* thrown) {
+                    thrown->Delete();
+                    outcome.threw = true;
+                }
+            },
+            [&](bool) {
+                const Text text(outcome.text), key(outcome.key);
+                EXPECT_FALSE(outcome.threw) << expected;
+                if (outcome.result)
+                    EXPECT_STREQ(outcome.text, expected);
+                else
+                    EXPECT_TRUE(outcome.text == nullptr && outcome.key == nullptr) << expected;
+                outcome = {};
+            });
+    }
 }
 
 TEST(TextBits, SetsRunsAndClearsBits)

@@ -5,6 +5,8 @@
 #include <kxlib/kxstrutil.h>
 #include <kxlib/kxsurrogate.h>
 
+#include <chrono>
+
 using namespace KXLib300;
 
 namespace {
@@ -87,6 +89,21 @@ TEST(TextSurrogate, EditsAndReversesByCodePoint)
     KXString empty;
     KXCodePointMakeReverse(empty);
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(TextSurrogate, ReversesALongTextInOnePass)
+{
+    std::wstring forwards;
+    for (int i = 0; i < 400000; ++i)
+        forwards += i % 3 ? L"x" : L"\xD83D\xDE00";
+    KXString text(forwards.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    KXCodePointMakeReverse(text);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_EQ(text.GetLength(), static_cast<int>(forwards.size()));
+    EXPECT_EQ(text.left(4), kPair + L"xx");
+    KXCodePointMakeReverse(text);
+    EXPECT_TRUE(text.View() == forwards);
 }
 
 TEST(TextSurrogate, ConvertsCodePointsAndPackedPairs)

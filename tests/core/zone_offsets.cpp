@@ -1,4 +1,5 @@
 // Time-zone descriptions: parsing, change-over moments, offsets, and the machine's own zone.
+#include "support/faults.h"
 #include "support/files.h"
 
 #include "date_print.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <sstream>
@@ -242,6 +244,35 @@ EOF
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(compared, 50000);
+}
+
+// Wine's zones all change on relative rules, without a standard bias, and with names that end well before their
+// fields do; this zone has none of that.
+DWORD WINAPI fakeTimeZoneInformation(TIME_ZONE_INFORMATION* zone)
+{
+    *zone = {};
+    zone->Bias = 300;
+    zone->StandardBias = 10;
+    zone->DaylightBias = -50;
+    std::fill(std::begin(zone->StandardName), std::end(zone->StandardName), L'S');
+    std::fill(std::begin(zone->DaylightName), std::end(zone->DaylightName), L'D');
+    // Fixed dates: Sunday 31 March 2024 at 02:00 and Sunday 27 October 2024 at 03:30.
+    zone->DaylightDate = {2024, 3, 0, 31, 2, 0, 0, 0};
+    zone->StandardDate = {2024, 10, 0, 27, 3, 30, 0, 0};
+    return TIME_ZONE_ID_STANDARD;
+}
+
+TEST(ZoneMachine, WritesFixedChangeOverDatesAsRules)
+{
+    const kxtest::ImportPatch patch(kxtest::kLibrary, "GetTimeZoneInformation", fakeTimeZoneInformation);
+    const std::wstring standard(32, L'S'), daylight(32, L'D');
+    EXPECT_EQ(GetMachineTimeZoneString().View(), standard + L",310," + daylight + L",-60;3.5.0/02:00,10.4.0/03:30");
+
+    long offset = 0;
+    ASSERT_EQ(GetOffsetToUTC(L"", local(2024, 7, 1), offset), KXTZNoError);
+    EXPECT_EQ(offset, 250);
+    ASSERT_EQ(GetOffsetToUTC(L"", local(2024, 10, 27, 3, 30), offset), KXTZNoError);
+    EXPECT_EQ(offset, 310);
 }
 
 constexpr char kReportVariable[] = "KX_ZONE_REPORT";

@@ -65,6 +65,30 @@ TEST(WindowThread, ThreadMessagesGoThroughItsMessageMapInTheStartersModuleState)
     delete worker;
 }
 
+TEST(WindowThread, MessagesMayBePostedAsSoonAsTheThreadIsBegunEvenWhileItIsSuspended)
+{
+    const kxtest::FreshModuleState fresh;
+    for (const DWORD flags : {DWORD{0}, DWORD{CREATE_SUSPENDED}}) {
+        SCOPED_TRACE(flags);
+        afx::UniqueHandle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        Worker::started = started.get();
+        Worker::total = 0;
+        auto* worker = static_cast<Worker*>(AfxBeginThread(RUNTIME_CLASS(Worker), THREAD_PRIORITY_NORMAL, 0, flags));
+        ASSERT_NE(worker, nullptr);
+        worker->m_bAutoDelete = FALSE; // Safe: the thread reads the flag only after the quit below.
+        ASSERT_TRUE(worker->PostThreadMessage(kAdd, 4, 0));
+        ASSERT_TRUE(worker->PostThreadMessage(WM_QUIT, 0, 0));
+        if (flags & CREATE_SUSPENDED) {
+            EXPECT_EQ(WaitForSingleObject(started.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+                << "InitInstance ran before the thread was resumed";
+            worker->ResumeThread();
+        }
+        ASSERT_EQ(WaitForSingleObject(worker->m_hThread, 10000), WAIT_OBJECT_0);
+        EXPECT_EQ(Worker::total.load(), 4);
+        delete worker;
+    }
+}
+
 TEST(WindowThread, AFunctionThreadRunsInTheStartersModuleState)
 {
     const kxtest::FreshModuleState fresh;

@@ -5,7 +5,6 @@
 #include <kxframe/scoped.h>
 
 #include <algorithm>
-#include <cwchar>
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
@@ -32,7 +31,7 @@ BOOL copyOut(std::wstring_view text, wchar_t* buffer, UINT capacity, UINT* helpC
     if (!buffer || capacity == 0)
         return FALSE;
     const size_t length = std::min<size_t>(text.size(), capacity - 1);
-    std::wmemcpy(buffer, text.data(), length);
+    std::copy_n(text.begin(), length, buffer);
     buffer[length] = L'\0';
     return !text.empty();
 }

@@ -10,7 +10,8 @@
 #include <atomic>
 #include <cstddef>
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+// The linker's name for the image of the module that it links.
+extern "C" IMAGE_DOS_HEADER __ImageBase; // NOLINT(bugprone-reserved-identifier)
 
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <memory>
 #include <new>
 
 namespace {
@@ -425,11 +426,12 @@ CString afx::widen(std::string_view text, UINT codePage)
     if (text.size() > kMaximumLength)
         AfxThrowMemoryException();
     const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    const char* const begin = std::to_address(text.begin()); // Counted, not terminated.
+    const int length = MultiByteToWideChar(codePage, 0, begin, size, nullptr, 0);
     if (length <= 0)
         return {};
     CString result;
-    MultiByteToWideChar(codePage, 0, text.data(), size, result.GetBuffer(length), length);
+    MultiByteToWideChar(codePage, 0, begin, size, result.GetBuffer(length), length);
     result.ReleaseBuffer(length);
     return result;
 }
@@ -441,10 +443,11 @@ std::string afx::narrow(std::wstring_view text, UINT codePage)
     if (text.size() > kMaximumLength)
         AfxThrowMemoryException();
     const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    const wchar_t* const begin = std::to_address(text.begin()); // Counted, not terminated.
+    const int length = WideCharToMultiByte(codePage, 0, begin, size, nullptr, 0, nullptr, nullptr);
     if (length <= 0)
         return {};
     std::string result(length, '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), size, result.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(codePage, 0, begin, size, result.data(), length, nullptr, nullptr);
     return result;
 }

@@ -19,7 +19,9 @@ struct GuidLess
 
 void CTypeLibCache::Unlock()
 {
-    if (m_locks > 0 && --m_locks == 0) {
+    if (m_locks == 0)
+        return;
+    if (--m_locks == 0) {
         m_infos.clear();
         m_library.Reset();
         m_locale = 0;

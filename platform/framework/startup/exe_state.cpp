@@ -1,7 +1,8 @@
 // The executable's module state.
 #include <kxframe/module_state.h>
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+// The linker's name for the image of the module that it links.
+extern "C" IMAGE_DOS_HEADER __ImageBase; // NOLINT(bugprone-reserved-identifier)
 
 // Made on first use, so that it exists before any static initialiser asks for it, and never destroyed, because the
 // extension libraries detach after the executable's static destructors and still use it.

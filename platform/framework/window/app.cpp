@@ -100,6 +100,8 @@ void CWinApp::OnAppExit()
         ::PostQuitMessage(0);
 }
 
+// Nothing to do yet: the framework has no embedded objects, so no modeless window of one exists to disable. The
+// hook stays so that the OLE layer can override it and message boxes already call it around themselves.
 void CWinApp::EnableModeless(BOOL) {}
 
 namespace {
@@ -113,27 +115,28 @@ UINT withIcon(UINT style)
     return style | (buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? MB_ICONQUESTION : MB_ICONEXCLAMATION);
 }
 
-} // namespace
-
-namespace {
-
-/// The main window's last active popup, else the active window.
-HWND messageBoxOwner(HWND* disabledTop)
+/// A box owned by the main window's last active popup, else by the active window, whose top-level window is disabled
+/// meanwhile.
+int showMessageBox(const wchar_t* prompt, const wchar_t* caption, UINT style)
 {
-    const HWND owner = CWnd::GetSafeOwnerHandle(nullptr, disabledTop);
-    return owner ? owner : ::GetActiveWindow();
+    HWND disabledTop = nullptr;
+    HWND owner = CWnd::GetSafeOwnerHandle(nullptr, &disabledTop);
+    if (!owner)
+        owner = ::GetActiveWindow();
+    const int answer = ::MessageBoxW(owner, prompt, caption, withIcon(style));
+    if (disabledTop)
+        ::EnableWindow(disabledTop, TRUE);
+    return answer;
 }
 
 } // namespace
 
+// The help id is not used yet: there is no help system for F1 in the box to open. It is kept in the signature, as
+// callers pass it already, for the help layer to take up.
 int CWinApp::DoMessageBox(const wchar_t* prompt, UINT style, UINT)
 {
     EnableModeless(FALSE);
-    HWND disabledTop = nullptr;
-    const HWND owner = messageBoxOwner(&disabledTop);
-    const int answer = ::MessageBoxW(owner, prompt, m_pszAppName ? m_pszAppName : L"", withIcon(style));
-    if (disabledTop)
-        ::EnableWindow(disabledTop, TRUE);
+    const int answer = showMessageBox(prompt, m_pszAppName ? m_pszAppName : L"", style);
     EnableModeless(TRUE);
     return answer;
 }
@@ -176,12 +179,7 @@ int AfxMessageBox(const wchar_t* prompt, UINT style, UINT helpId)
 {
     if (CWinApp* app = AfxGetApp())
         return app->DoMessageBox(prompt, style, helpId);
-    HWND disabledTop = nullptr;
-    const HWND owner = messageBoxOwner(&disabledTop);
-    const int answer = ::MessageBoxW(owner, prompt, L"", withIcon(style));
-    if (disabledTop)
-        ::EnableWindow(disabledTop, TRUE);
-    return answer;
+    return showMessageBox(prompt, L"", style);
 }
 
 int AfxMessageBox(UINT promptId, UINT style, UINT helpId)

@@ -20,44 +20,82 @@ CWinThread::~CWinThread()
         state.m_pCurrentWinThread = nullptr;
 }
 
+namespace {
+
+/// What a new thread reads of its starter, who waits on `ready` and keeps this alive until then. The thread owns
+/// `go` and closes it.
+struct ThreadStart
+{
+    CWinThread* thread;
+    HANDLE ready; ///< Set once the thread has its message queue.
+    HANDLE go;    ///< Set once the starter has the thread where the caller asked for it, running or suspended.
+};
+
+} // namespace
+
 BOOL CWinThread::CreateThread(DWORD flags, UINT stackSize, SECURITY_ATTRIBUTES* security)
 {
     m_starterState = AfxGetModuleState();
+    const afx::UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    afx::UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!ready || !go)
+        return FALSE;
+    ThreadStart start{this, ready.get(), go.get()};
     unsigned id = 0;
     // Started suspended, so that the handle and id are in place before the thread can read them, or delete this.
     const auto handle = reinterpret_cast<HANDLE>(
-        _beginthreadex(security, stackSize, &CWinThread::threadMain, this, CREATE_SUSPENDED, &id));
+        _beginthreadex(security, stackSize, &CWinThread::threadMain, &start, CREATE_SUSPENDED, &id));
     if (!handle)
         return FALSE;
+    go.release();
     m_hThread = handle;
     m_nThreadID = id;
-    if (!(flags & CREATE_SUSPENDED))
-        ::ResumeThread(handle);
+    // A message posted to the thread as soon as this returns must find its queue, even while it stays suspended.
+    ::ResumeThread(handle);
+    const HANDLE waits[] = {ready.get(), handle};
+    WaitForMultipleObjects(static_cast<DWORD>(std::size(waits)), waits, FALSE, INFINITE);
+    if (flags & CREATE_SUSPENDED)
+        ::SuspendThread(handle);
+    SetEvent(start.go);
     return TRUE;
 }
 
 unsigned __stdcall CWinThread::threadMain(void* parameter) noexcept
 {
-    auto* thread = static_cast<CWinThread*>(parameter);
-    AfxSetModuleState(thread->m_starterState);
+    const ThreadStart& start = *static_cast<const ThreadStart*>(parameter);
+    CWinThread* const thread = start.thread;
+    const afx::UniqueHandle go(start.go);
+    MSG ignored;
+    ::PeekMessageW(&ignored, nullptr, WM_USER, WM_USER, PM_NOREMOVE); // The first call of user32 makes the queue.
+    SetEvent(start.ready); // The last touch of `start`, which lies on the starter's stack.
+    WaitForSingleObject(go.get(), INFINITE);
+    return thread->runThread();
+}
+
+unsigned CWinThread::runThread() noexcept
+{
+    AfxSetModuleState(m_starterState);
     auto& data = threadData();
-    data.state.m_pCurrentWinThread = thread;
-    int exitCode = -1;
+    data.state.m_pCurrentWinThread = this;
+    constexpr int kAbandoned = -1; // No exception may leave the thread's start routine; it ends the thread.
+    int exitCode = kAbandoned;
     try {
-        if (thread->m_function)
-            exitCode = static_cast<int>(thread->m_function(thread->m_parameter));
-        else if (thread->InitInstance())
-            exitCode = thread->Run();
+        if (m_function)
+            exitCode = static_cast<int>(m_function(m_parameter));
+        else if (InitInstance())
+            exitCode = Run();
         else
-            exitCode = thread->ExitInstance();
+            exitCode = ExitInstance();
     } catch (CException* thrown) {
         thrown->Delete();
+        exitCode = kAbandoned;
     } catch (...) {
+        exitCode = kAbandoned;
     }
     data.state.m_pCurrentWinThread = nullptr;
     data.deleteTemporaries();
-    if (thread->m_bAutoDelete)
-        delete thread;
+    if (m_bAutoDelete)
+        delete this;
     return static_cast<unsigned>(exitCode);
 }
 
@@ -153,7 +191,8 @@ BOOL CWinThread::OnIdle(LONG step)
 
 BOOL CWinThread::IsIdleMessage(MSG* message)
 {
-    constexpr UINT kSystemTimer = 0x0118; // The caret's blink, which would start idle work twice a second.
+    // The caret's blink would start idle work twice a second.
+    using afx::detail::kSystemTimer;
     if (message->message == WM_MOUSEMOVE || message->message == WM_NCMOUSEMOVE) {
         // A mouse move to where the mouse already was changes nothing.
         if (message->message == m_lastMouseMessage && message->pt.x == m_lastMousePoint.x &&

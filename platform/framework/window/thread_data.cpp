@@ -81,6 +81,9 @@ void AfxLockTempMaps()
 void AfxUnlockTempMaps(BOOL deleteTemporaries)
 {
     auto& data = afx::detail::threadData();
-    if (data.temporaryLocks > 0 && --data.temporaryLocks == 0 && deleteTemporaries)
+    if (data.temporaryLocks == 0)
+        return;
+    --data.temporaryLocks;
+    if (data.temporaryLocks == 0 && deleteTemporaries)
         data.deleteTemporaries();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <kxframe/archive.h>
+#include <kxframe/map.h>
 #include <kxlib/kxobject.h>
 #include <kxlib/kxtwips.h>
 
@@ -67,6 +68,44 @@ public:
 
 protected:
     CArchive m_archive;
+
+private:
+    template <class Action>
+    KXReturn storing(Action&& action);
+    template <class Action>
+    KXReturn loading(Action&& action);
+    template <class T>
+    KXReturn put(T value);
+    template <class T>
+    KXReturn get(T& value);
+};
+
+/// The archive of a document's main stream. It also hands out side archives, each on a stream of its own beside the
+/// main stream, named after it with " SS" and the id; the document (m_pDocument, a KXDoc) opens them.
+class KXLIB_API KXMainArchive : public KXArchive
+{
+public:
+    KXMainArchive(KXFileBase* file, UINT mode, int bufferSize = 4096, void* buffer = nullptr);
+    /// Deletes the side archives, which drops a failure to write them: call Close to hear of it.
+    ~KXMainArchive();
+
+    /// The side archive `id`, made on the first request and the same one for every later request; owned by this
+    /// archive. Null when the document refuses the id while loading, the stream has no name, the side stream cannot
+    /// be opened or created, or memory runs out; nothing is recorded then.
+    KXArchive* getSlipStream(unsigned short id);
+
+    /// Writes out and closes every side archive and its stream, then the main archive. Throws the first failure,
+    /// after which the main archive is abandoned and every side archive deleted.
+    void Close();
+
+    /// The main stream's archive, for the framework's own serialisation.
+    CArchive& getMainCArchive() { return m_archive; }
+
+protected:
+    /// Deletes every side archive, each before its stream, and empties the map.
+    void closeSlipStreams();
+
+    CMapWordToOb m_slipStreams;
 };
 
 } // namespace KXLib300

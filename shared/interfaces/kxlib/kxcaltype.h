@@ -26,16 +26,17 @@ enum KXCalendarType : int
     KXCalendarGregorianTransliteratedFrench = 12,
 };
 
-/// Reads the list of calendars again. TRUE.
+/// Reads the list of calendars again. TRUE. When memory runs out the list is shorter, and each id still has its name.
 KXLIB_API KXBool KXReInitAvailableCalendar();
 
 KXLIB_API short KXGetNCalendarTypes();
-/// `index` must be below KXGetNCalendarTypes(); any other gives 0 and an empty name.
+/// `index` must be below KXGetNCalendarTypes(); any other is reported as a failed check, and gives 0 and an empty name.
 KXLIB_API short KXGetNthCalendarType(int index);
 /// As the system names the calendar.
 KXLIB_API KXString KXGetNthCalendarTypeName(int index);
 KXLIB_API KXBool KXIsCalendarTypeAvailable(KXCalendarType type);
-/// TRUE for the calendars that count years in eras: the Japanese and the Taiwanese.
+/// TRUE for the calendars that count years in eras: the Japanese and the Taiwanese. A type outside 1 to 12 is reported
+/// as a failed check and gives FALSE.
 KXLIB_API KXBool KXIsEraCalendar(KXCalendarType type);
 
 } // namespace KXLib300

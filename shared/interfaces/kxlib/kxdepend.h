@@ -55,8 +55,8 @@ class KXLIB_API KXObjectWithName : public KXObjectWithDependencies, public KXObj
 
 protected:
     /// Takes a name read from a file of `document`'s register: a name that is invalid or taken there is repaired
-    /// first (see fixName), and the runtime log hears of it. An empty name leaves the object unnamed. The result is
-    /// fixName's failure, if any.
+    /// first (see fixName), and the runtime log hears of it. An empty name leaves the object unnamed. A name the
+    /// object had before is no longer listed. The result is fixName's failure, if any.
     KXReturn adoptLoadedName(KXString name, KXObjectNameManager* document);
 };
 

@@ -217,7 +217,8 @@ public:
     CompareFunction setCompareFunc(CompareFunction compare);
     const CObList& getSortedMap() const { return m_sorted; }
 
-    /// These change the hash map alone; only the add below files an object in the sorted list.
+    /// These change the hash map alone; only the add below files an object in the sorted list. A key that takes
+    /// another object drops the old object's list entry, as the old object is no longer the map's.
     KXBool add(const KXString& key, void* value) override;
     void setAt(const KXString& key, void* value) override;
 

@@ -58,7 +58,8 @@ protected:
     /// Appends 1 to 99 to `name` until checkName takes it. KXRProgrammingError when none fits; `name` is then the
     /// last one tried.
     KXReturn makeUniqueName(KXString& name);
-    /// Replaces every character but letters, digits and "_" by "_", and then, unless that is unique, numbers it.
+    /// Replaces every character but letters, digits and "_" by "_", and then, unless that is unique, numbers it as
+    /// makeUniqueName does, with its result. An empty name gives KXRProgrammingError.
     KXReturn fixName(KXString& name);
 
 private:
@@ -68,7 +69,8 @@ private:
     KXObjectNameManager* nameMgr = nullptr;
 };
 
-/// The register of names, which every document is.
+/// The register of names, which every document is. It does not own the objects listed in it; they must give up
+/// their listings (clearName, or their end) before the register goes.
 class KXLIB_API KXObjectNameManager
 {
 public:

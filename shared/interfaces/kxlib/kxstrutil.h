@@ -99,9 +99,11 @@ KXLIB_API double NormalizeNumber(double value);
 
 // Resources and locales.
 /// String `id` in `language`, from the current module's language DLLs. The result is the locale library's: non-zero
-/// when found, and `text` then holds it, uncut.
+/// when found, and `text` then holds it, uncut. FALSE, with `text` unchanged, without a module object, its resource
+/// manager or the memory to read the string.
 KXLIB_API BOOL KXLoadResourceString(UINT id, LANGID language, CString& text);
-/// "en_US": the ISO language and country names of a locale, two letters each. Either alone when the other is empty.
+/// "en_US": the ISO language and country names of a locale, two letters each. Either alone when the other is empty;
+/// empty when both are, or when memory runs out.
 KXLIB_API KXString GetLocaleString(LCID locale);
 /// TRUE when no unit is above 127.
 KXLIB_API KXBool IsBasicAsciiString(const KXString& text);

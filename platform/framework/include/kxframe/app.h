@@ -20,11 +20,12 @@ class KXFRAME_API CWinApp : public CWinThread
     BOOL OnIdle(LONG step) override;
     LRESULT ProcessWndProcException(CException* exception, const MSG* message) override;
 
-    /// Shows the box of AfxMessageBox.
+    /// Shows the box of AfxMessageBox. The help id is ignored for now: there is no help system yet.
     virtual int DoMessageBox(const wchar_t* prompt, UINT style, UINT helpId);
     /// 1 begins, -1 ends and 0 restores the wait cursor. Calls nest.
     virtual void DoWaitCursor(int change);
-    /// Disables or enables the modeless windows of embedded objects around a modal window.
+    /// Disables or enables the modeless windows of embedded objects around a modal window. The framework has no
+    /// embedded objects yet, so the default does nothing.
     virtual void EnableModeless(BOOL enable);
 
     /// Moves the profile from an INI file to HKEY_CURRENT_USER\Software\<company>\<application name>.

@@ -24,7 +24,9 @@ class KXFRAME_API CWinThread : public CCmdTarget
     /// Closes the thread's handle.
     ~CWinThread() override;
 
-    /// `flags` is 0 or CREATE_SUSPENDED. With m_bAutoDelete the object may be gone as soon as the thread runs.
+    /// `flags` is 0 or CREATE_SUSPENDED. Returns once the thread has its message queue, so that PostThreadMessage
+    /// works from then on, also while the thread stays suspended. Not for DllMain, where the new thread cannot start.
+    /// With m_bAutoDelete the object may be gone as soon as the thread runs.
     BOOL CreateThread(DWORD flags = 0, UINT stackSize = 0, SECURITY_ATTRIBUTES* security = nullptr);
     DWORD ResumeThread() { return ::ResumeThread(m_hThread); }
     BOOL SetThreadPriority(int priority) { return ::SetThreadPriority(m_hThread, priority); }
@@ -60,7 +62,8 @@ class KXFRAME_API CWinThread : public CCmdTarget
     DWORD m_nThreadID = 0;
 
 private:
-    static unsigned __stdcall threadMain(void* thread) noexcept;
+    static unsigned __stdcall threadMain(void* start) noexcept;
+    unsigned runThread() noexcept;
     BOOL dispatchThreadMessage(const MSG& message);
 
     AFX_THREADPROC m_function = nullptr;

@@ -1,0 +1,254 @@
+// The typed archive: each call writes or reads one value and returns a status in place of an exception.
+#include <kxlib/kxarch.h>
+#include <kxlib/kxfile.h>
+#include <kxlib/kxstring.h>
+
+#include "core/failure.h"
+#include "core/kxassert.h"
+
+#include <climits>
+
+namespace KXLib300 {
+
+namespace {
+
+constexpr unsigned short kNullBSTR = 1;
+constexpr unsigned short kPresentBSTR = 0;
+
+} // namespace
+
+KXArchive::KXArchive(KXFileBase* file, UINT mode, int bufferSize, void* buffer)
+    : m_archive(file ? file->getCFilePtr() : nullptr, mode, bufferSize, buffer)
+{}
+
+template <class Action>
+KXReturn KXArchive::storing(Action&& action)
+{
+    return statusOf([&] {
+        if (!verify(IsStoring(), __FILE_NAME__, __LINE__, "IsStoring ()"))
+            AfxThrowArchiveException(CArchiveException::readOnly);
+        action();
+    });
+}
+
+template <class Action>
+KXReturn KXArchive::loading(Action&& action)
+{
+    return statusOf([&] {
+        if (!verify(IsLoading(), __FILE_NAME__, __LINE__, "IsLoading ()"))
+            AfxThrowArchiveException(CArchiveException::writeOnly);
+        action();
+    });
+}
+
+template <class T>
+KXReturn KXArchive::put(T value)
+{
+    return storing([&] { m_archive << value; });
+}
+
+template <class T>
+KXReturn KXArchive::get(T& value)
+{
+    // The target changes only when the whole value arrived.
+    T read{};
+    const KXReturn status = loading([&] { m_archive >> read; });
+    if (status == KXRNoError)
+        value = read;
+    return status;
+}
+
+KXReturn KXArchive::store(unsigned char value)
+{
+    return put(value);
+}
+KXReturn KXArchive::store(char value)
+{
+    return put(value);
+}
+KXReturn KXArchive::store(signed char value)
+{
+    return put(value);
+}
+KXReturn KXArchive::store(unsigned short value)
+{
+    return put(value);
+}
+KXReturn KXArchive::store(short value)
+{
+    return put(value);
+}
+KXReturn KXArchive::store(long value)
+{
+    return put(value);
+}
+KXReturn KXArchive::store(unsigned long value)
+{
+    return put(value);
+}
+KXReturn KXArchive::store(float value)
+{
+    return put(value);
+}
+KXReturn KXArchive::store(double value)
+{
+    return put(value);
+}
+
+KXReturn KXArchive::load(unsigned char& value)
+{
+    return get(value);
+}
+KXReturn KXArchive::load(char& value)
+{
+    return get(value);
+}
+KXReturn KXArchive::load(signed char& value)
+{
+    return get(value);
+}
+KXReturn KXArchive::load(unsigned short& value)
+{
+    return get(value);
+}
+KXReturn KXArchive::load(short& value)
+{
+    return get(value);
+}
+KXReturn KXArchive::load(long& value)
+{
+    return get(value);
+}
+KXReturn KXArchive::load(unsigned long& value)
+{
+    return get(value);
+}
+KXReturn KXArchive::load(float& value)
+{
+    return get(value);
+}
+KXReturn KXArchive::load(double& value)
+{
+    return get(value);
+}
+
+KXReturn KXArchive::store(TwipPoint value)
+{
+    KX_RETURN_IF_FAILED(store(value.x));
+    return store(value.y);
+}
+
+KXReturn KXArchive::store(TwipSize value)
+{
+    KX_RETURN_IF_FAILED(store(value.cx));
+    return store(value.cy);
+}
+
+KXReturn KXArchive::store(const TwipRect& value)
+{
+    for (const long edge : {value.left, value.top, value.right, value.bottom})
+        KX_RETURN_IF_FAILED(store(edge));
+    return KXRNoError;
+}
+
+KXReturn KXArchive::load(TwipPoint& value)
+{
+    KX_RETURN_IF_FAILED(load(value.x));
+    return load(value.y);
+}
+
+KXReturn KXArchive::load(TwipSize& value)
+{
+    KX_RETURN_IF_FAILED(load(value.cx));
+    return load(value.cy);
+}
+
+KXReturn KXArchive::load(TwipRect& value)
+{
+    for (long* edge : {&value.left, &value.top, &value.right, &value.bottom})
+        KX_RETURN_IF_FAILED(load(*edge));
+    return KXRNoError;
+}
+
+KXReturn KXArchive::store(const CString& text)
+{
+    return storing([&] { m_archive << text; });
+}
+
+KXReturn KXArchive::load(CString& text)
+{
+    CString read;
+    const KXReturn status = loading([&] { m_archive >> read; });
+    if (status == KXRNoError)
+        text = std::move(read);
+    return status;
+}
+
+KXReturn KXArchive::store(wchar_t* bstr)
+{
+    if (!bstr)
+        return store(kNullBSTR);
+    KXString text;
+    if (!text.setFromBSTR(bstr))
+        return recordFailure(KXRMemoryFull);
+    KX_RETURN_IF_FAILED(store(kPresentBSTR));
+    return store(static_cast<const CString&>(text));
+}
+
+KXReturn KXArchive::load(wchar_t*& bstr)
+{
+    KX_ASSERT(bstr == nullptr);
+    unsigned short flag = 0;
+    KX_RETURN_IF_FAILED(load(flag));
+    if (flag != kPresentBSTR)
+        return KXRNoError;
+    KXString text;
+    KX_RETURN_IF_FAILED(load(static_cast<CString&>(text)));
+    BSTR copy = nullptr;
+    if (!text.copyToBSTR(&copy))
+        return recordFailure(KXRMemoryFull);
+    bstr = copy;
+    return KXRNoError;
+}
+
+KXReturn KXArchive::storeEnum(int value)
+{
+    // Out of range, the value is still written, cut to 16 bits, as stored files have it.
+    KX_ASSERT(value >= SHRT_MIN && value <= SHRT_MAX);
+    return store(static_cast<short>(value));
+}
+
+KXReturn KXArchive::loadEnum(int& value)
+{
+    short read = 0;
+    KX_RETURN_IF_FAILED(load(read));
+    value = read;
+    return KXRNoError;
+}
+
+KXReturn KXArchive::storeObject(const CObject* object)
+{
+    return storing([&] { m_archive.WriteObject(object); });
+}
+
+KXReturn KXArchive::loadObject(CObject*& object, const CRuntimeClass* expectedClass)
+{
+    return loading([&] { object = m_archive.ReadObject(expectedClass); });
+}
+
+KXReturn KXArchive::storeClass(const CRuntimeClass* runtimeClass)
+{
+    return storing([&] { m_archive.WriteClassRecord(runtimeClass); });
+}
+
+KXReturn KXArchive::loadClass(CRuntimeClass*& runtimeClass)
+{
+    return loading([&] {
+        CRuntimeClass* read = m_archive.ReadClassRecord();
+        if (!read)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        runtimeClass = read;
+    });
+}
+
+} // namespace KXLib300
