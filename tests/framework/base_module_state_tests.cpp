@@ -77,6 +77,27 @@ TEST(ModuleState, EachThreadStartsInTheExecutablesStateAndSwitchesAlone)
     EXPECT_EQ(AfxGetModuleState(), executable);
 }
 
+// Code between a failing system call and its GetLastError may ask for the state, or switch it.
+TEST(ModuleState, ReadingAndSwitchingKeepTheLastError)
+{
+    AFX_MODULE_STATE other(frameworkModule(), true);
+    DWORD seen[3] = {};
+    std::thread([&] {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        AFX_MODULE_STATE* first = AfxGetModuleState(); // the thread's first question
+        seen[0] = GetLastError();
+        {
+            AFX_MANAGE_STATE(&other);
+            seen[1] = GetLastError();
+            EXPECT_EQ(AfxGetModuleState(), &other);
+        }
+        seen[2] = GetLastError();
+        EXPECT_EQ(AfxGetModuleState(), first);
+    }).join();
+    for (const DWORD error : seen)
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
 TEST(ModuleState, ClassesAreFoundByNameInTheirOwnStateOnly)
 {
     CRuntimeClass* found = CRuntimeClass::FromName("CHostWidget");

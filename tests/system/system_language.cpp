@@ -58,15 +58,14 @@ TEST_F(LanguageDLL, AThreeLetterNameFallsBackToItsTwoLetters)
     EXPECT_EQ(context.module.getUILangID(), kGerman);
 }
 
-TEST_F(LanguageDLL, ASuccessAfterFailedNamesLeavesTheChainAsItWas)
+TEST_F(LanguageDLL, ASuccessKeepsTheRecordOfTheLastFailedName)
 {
     context.copy(L"old_version", L"probe_res_deu.dll");
     context.copy(L"fitting", L"probe_res_de.dll");
     KXRStoreError(KXRUserCancelled, KXRNoError, nullptr);
-    const KXErrorInfo* before = GetKXErrorChain().getErrorInfo();
     EXPECT_OK(load(kGerman)); // "xx" is missing and the three-letter file refused
     EXPECT_EQ(loaded(), file(L"probe_res_de.dll"));
-    EXPECT_EQ(GetKXErrorChain().getErrorInfo(), before);
+    EXPECT_EQ(kxtest::chainCodes(), (std::vector<KXReturn>{KXRDLLInitFailed, KXRDLLInitFailed}));
     KXRIgnoreError();
 }
 

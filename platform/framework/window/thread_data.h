@@ -12,6 +12,9 @@
 
 namespace afx::detail {
 
+/// The system's own timer message, which blinks the caret; the headers do not name it.
+inline constexpr UINT kSystemTimer = 0x0118;
+
 /// A temporary GDI wrapper is made of the class that was asked for, so one handle may have several.
 struct GdiKey
 {
