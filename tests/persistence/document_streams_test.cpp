@@ -359,6 +359,38 @@ TEST_F(DocumentStreams, CloseReportsASideArchiveThatCannotBeWritten)
     EXPECT_TRUE(reported);
 }
 
+TEST_F(DocumentStreams, AnOutsideReaderFindsTheSideStreamBesideTheMainStream)
+{
+    const kxtest::TempFolder folder;
+    afx::ComPtr<IStorage> file;
+    ASSERT_EQ(StgCreateDocfile(folder / L"sides.doc", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &file),
+              S_OK);
+    {
+        TestDoc onDisk;
+        onDisk.SetRootStorage(file.Get());
+        KXOleStreamFile contents;
+        ASSERT_TRUE(contents.createStream(file.Get(), L"Contents", 0x1012));
+        KXMainArchive archive(&contents, CArchive::store);
+        archive.getMainCArchive().m_pDocument = &onDisk;
+        ASSERT_EQ(archive.store(CString(L"main")), KXRNoError);
+        ASSERT_EQ(archive.getSlipStream(257)->store(CString(L"side")), KXRNoError);
+        archive.Close();
+        ASSERT_EQ(contents.close(), KXRNoError);
+    }
+    file.Reset();
+
+    const kxtest::CommandResult run = kxtest::runShell(folder, R"(python3 - <<'END'
+import olefile
+with olefile.OleFileIO('sides.doc') as ole:
+    for name in sorted('/'.join(entry) for entry in ole.listdir()):
+        print(name, ole.openstream(name).read().hex())
+END
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "Contents fffeff046d00610069006e00\n"
+                          "Contents SS 257l fffeff047300690064006500\n");
+}
+
 TEST_F(DocumentStreams, AnArchiveWithoutADocumentHasNoSideArchives)
 {
     KXOleStreamFile contents;
