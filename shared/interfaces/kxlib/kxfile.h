@@ -42,9 +42,9 @@ class KXLIB_API KXFileBase : public KXObject
     virtual KXReturn seekToBegin() = 0;
     /// `length` receives the new position.
     virtual KXReturn seekToEnd(unsigned long& length) = 0;
-    /// KXUnknownLength when unknown; records nothing.
+    /// KXUnknownLength when unknown, also beyond 32 bits; records nothing.
     virtual unsigned long getPosition() = 0;
-    /// KXUnknownLength when unknown; records nothing.
+    /// KXUnknownLength when unknown, also beyond 32 bits; records nothing.
     virtual unsigned long getLength() = 0;
     virtual KXReturn setLength(unsigned long length) = 0;
     /// A second file object on the same data with a position of its own, which the caller deletes. `openFlags` are
