@@ -411,6 +411,8 @@ private:
     /// Where the window's bytes end in the file; 0 for an empty window.
     unsigned long windowEnd() const;
     KXReturn noFile();
+    /// A read larger than the window: what the window holds, whole windows straight from the file, then the rest.
+    KXReturn readLarge(BYTE* out, unsigned long count, unsigned long& bytesRead);
 };
 
 /// The file status of a structured-storage result; 0 for S_OK and STG_S_CONVERTED, FEGeneric for anything unknown.
