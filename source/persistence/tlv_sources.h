@@ -1,0 +1,76 @@
+// The three sources of tag-length-value records that the library makes: a memory block, a compound-file stream and
+// a disk file. Only the Open functions of <kxlib/tlvio.h> create them.
+#pragma once
+
+#include <kxframe/scoped.h>
+#include <kxlib/kxfile.h>
+#include <kxlib/tlvio.h>
+
+namespace KXLib300 {
+
+/// Records in a caller's block, read-only. The position is kept in 32 bits, so that a block longer than the lengths
+/// of 16-bit days cannot make a search wrap round to its start.
+class TLVMemory : public TLVDescriptor
+{
+    DECLARE_DYNAMIC(TLVMemory)
+
+    explicit TLVMemory(MemoryHandle& block);
+
+    KXReturn close() override;
+    KXReturn readRecord(unsigned short& tag, unsigned short& length, MemoryHandle& value) override;
+    KXReturn readRecord(unsigned short& tag, unsigned short& length, unsigned char*& value) override;
+    /// Copies what remains, up to `count`; a short read is no failure. FEBadTLVRecord once closed.
+    KXReturn readBytes(unsigned short count, unsigned short& countRead, void* buffer) override;
+    /// Only begin and current (KXRProgrammingError otherwise), within the block and within 32767 either way.
+    KXReturn seek(CFile::SeekPosition origin, long offset, unsigned long& position) override;
+    KXReturn peek(unsigned short& tag, unsigned short& length) override;
+    KXReturn skip() override;
+
+private:
+    unsigned long size() const { return m_data ? m_block->sizeOf() : 0; }
+
+    MemoryHandle* m_block;
+    const unsigned char* m_data;
+    unsigned long m_position = 0;
+};
+
+/// Records in a stream of a compound file, of which it holds one reference.
+class TLVStream : public TLVByteStream
+{
+    DECLARE_DYNAMIC(TLVStream)
+
+    explicit TLVStream(IStream* stream) : m_stream(stream) {}
+
+    KXReturn close() override;
+    /// A short read gives FEEndOfFile with the count read.
+    KXReturn readBytes(unsigned short count, unsigned short& countRead, void* buffer) override;
+    KXReturn writeBytes(unsigned short count, unsigned short& countWritten, const void* buffer) override;
+    KXReturn seek(CFile::SeekPosition origin, long offset, unsigned long& position) override;
+
+private:
+    afx::ComPtr<IStream> m_stream;
+};
+
+/// Records in a disk file that it opens and owns.
+class TLVFile : public TLVByteStream
+{
+    DECLARE_DYNAMIC(TLVFile)
+
+    KXReturn close() override;
+    /// A short read gives FEEndOfFile with the count read, as a stream's does.
+    KXReturn readBytes(unsigned short count, unsigned short& countRead, void* buffer) override;
+    KXReturn writeBytes(unsigned short count, unsigned short& countWritten, const void* buffer) override;
+    /// A negative offset moves back, as it does in a stream.
+    KXReturn seek(CFile::SeekPosition origin, long offset, unsigned long& position) override;
+
+    virtual KXReturn open(const wchar_t* path, unsigned int openFlags);
+
+private:
+    KXFile m_file;
+};
+
+/// A descriptor on a new stream `name` of `storage`, created to be read and written; the stream is destroyed again
+/// when the descriptor cannot be made.
+KXReturn CreateTLVStream(IStorage* storage, const wchar_t* name, TLVDescriptor*& descriptor);
+
+} // namespace KXLib300
