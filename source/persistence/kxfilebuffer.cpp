@@ -42,6 +42,12 @@ KXFileBuffer::~KXFileBuffer()
     close();
 }
 
+unsigned long KXFileBuffer::windowEnd() const
+{
+    // An empty window placed beyond the end by a seek makes the file no longer.
+    return m_buffer.nBytes != 0 ? m_lFileOffset + m_buffer.nBytes : 0;
+}
+
 KXReturn KXFileBuffer::noFile()
 {
     KX_ASSERT(m_pFile != nullptr);
@@ -120,7 +126,7 @@ unsigned long KXFileBuffer::getLength()
     const unsigned long length = m_pFile->getLength();
     if (length == KXUnknownLength)
         return length;
-    return std::max(length, m_lFileOffset + m_buffer.nBytes);
+    return std::max(length, windowEnd());
 }
 
 KXReturn KXFileBuffer::seekInFile(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition)
@@ -152,7 +158,7 @@ KXReturn KXFileBuffer::seek(unsigned long offset, CFile::SeekPosition from, unsi
     case CFile::end: {
         unsigned long fileEnd = 0;
         KX_RETURN_IF_FAILED(seekInFile(0, CFile::end, fileEnd));
-        const unsigned long end = std::max(fileEnd, m_lFileOffset + m_buffer.nBytes);
+        const unsigned long end = std::max(fileEnd, windowEnd());
         if (offset > end)
             return recordFailure(FEBadSeek);
         target = end - offset;

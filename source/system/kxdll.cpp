@@ -5,6 +5,7 @@
 #include "core/kxassert.h"
 
 #include <kxlib/kxmodule.h>
+#include <kxlib/kxstrutil.h>
 
 namespace KXLib300 {
 namespace {
@@ -110,14 +111,13 @@ FARPROC KXDLL::getFunction(const char* name) const
 
 KXString KXDLL::getModuleName() const
 {
-    const std::wstring_view path = filePath.View();
-    const size_t folderEnd = path.find_last_of(L"\\/:");
-    std::wstring_view name = path.substr(folderEnd == std::wstring_view::npos ? 0 : folderEnd + 1);
-    if (const size_t dot = name.rfind(L'.'); dot != std::wstring_view::npos)
-        name = name.substr(0, dot);
-    KXString result(name.data(), static_cast<int>(name.size()));
-    result.makeLower();
-    return result;
+    KXString drive;
+    KXString folder;
+    KXString name;
+    KXString extension;
+    FNSplit(filePath, drive, folder, name, extension);
+    name.makeLower();
+    return name;
 }
 
 void KXDLL::databaseDLLKluge()

@@ -50,8 +50,9 @@ KXReturn tryLanguage(KXResourceDLL*& result, const wchar_t* baseName, int versio
 
 KXReturn KXResourceDLL::initializeDLL()
 {
-    const auto answer =
-        reinterpret_cast<GetResDllVersionFunction>(reinterpret_cast<void*>(getFunction("GetResDllVersion")));
+    // Looked up directly: a DLL without the export is refused, which is no fault of the library's to assert.
+    const auto answer = reinterpret_cast<GetResDllVersionFunction>(
+        reinterpret_cast<void*>(GetProcAddress(libraryInstance, "GetResDllVersion")));
     if (!answer)
         return KXRProgrammingError;
     return answer() == m_expectedVersion ? KXRNoError : recordFailure(KXRDLLInitFailed);
@@ -105,14 +106,10 @@ KXBool LoadStringForLanguage(WORD id, wchar_t* buffer, WORD capacity, LANGID lan
 
 KXReturn KXModule::loadResourceDLL(const wchar_t* baseName, int version, LANGID language)
 {
-    // Each name tried before the one that loads records why it failed, and "xx" is missing from most installations.
-    // A search that succeeds has nothing to explain, so the chain goes back to what it said before.
-    const KXErrorChain before = GetKXErrorChain();
     KXResourceDLL* dll = nullptr;
     const KXReturn status = LoadLanguageResourceDLL(dll, baseName, version, language);
     if (status != KXRNoError)
         return status;
-    SetKXErrorChain(before);
     AfxSetResourceHandle(dll->getInstance());
     m_uiLanguage = language;
     return KXRNoError;

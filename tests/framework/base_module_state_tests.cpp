@@ -2,6 +2,7 @@
 #include "base_extension/base_extension.h"
 #include "base_regular/base_regular.h"
 
+#include <kxframe/app.h>
 #include <kxframe/exception.h>
 #include <kxframe/module_state.h>
 #include <kxframe/resource_ids.h>
@@ -75,6 +76,27 @@ TEST(ModuleState, EachThreadStartsInTheExecutablesStateAndSwitchesAlone)
         EXPECT_EQ(seenByAnotherThread, executable);
     }
     EXPECT_EQ(AfxGetModuleState(), executable);
+}
+
+// Code between a failing system call and its GetLastError may ask for the state, or switch it.
+TEST(ModuleState, ReadingAndSwitchingKeepTheLastError)
+{
+    AFX_MODULE_STATE other(frameworkModule(), true);
+    DWORD seen[3] = {};
+    std::thread([&] {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        AFX_MODULE_STATE* first = AfxGetModuleState(); // the thread's first question
+        seen[0] = GetLastError();
+        {
+            AFX_MANAGE_STATE(&other);
+            seen[1] = GetLastError();
+            EXPECT_EQ(AfxGetModuleState(), &other);
+        }
+        seen[2] = GetLastError();
+        EXPECT_EQ(AfxGetModuleState(), first);
+    }).join();
+    for (const DWORD error : seen)
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(ModuleState, ClassesAreFoundByNameInTheirOwnStateOnly)
@@ -232,6 +254,15 @@ TEST(ModuleState, ADllWithAStateOfItsOwnStartsInItBeforeItsInitialisersAndEndsIn
     }
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+}
+
+TEST(ModuleState, ADllsApplicationIsNotTheObjectOfTheThreadThatLoadsIt)
+{
+    CWinThread* const before = AfxGetThread();
+    ASSERT_EQ(before, AfxGetApp());
+    const afx::UniqueModule regular(LoadLibraryW(kRegularFile));
+    ASSERT_TRUE(regular);
+    EXPECT_EQ(AfxGetThread(), before);
 }
 
 TEST(ModuleState, ADllWhoseApplicationFailsToStartIsNotLoadedAndEndsItOnce)

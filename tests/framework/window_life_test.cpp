@@ -204,6 +204,41 @@ TEST(WindowLife, AnObjectMayDeleteItselfInsideItsOwnHandler)
     EXPECT_EQ(CWnd::FromHandlePermanent(handle), nullptr);
 }
 
+/// Overrides OnNcDestroy without calling the base class's, and throws from PostNcDestroy.
+class Forgetful : public CWnd
+{
+public:
+    int lastCalls = 0;
+
+protected:
+    void PostNcDestroy() override
+    {
+        ++lastCalls;
+        AfxThrowUserException();
+    }
+    afx_msg void OnNcDestroy() { Default(); }
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(Forgetful, CWnd)
+    ON_WM_NCDESTROY()
+END_MESSAGE_MAP()
+// clang-format on
+
+TEST(WindowLife, AnOnNcDestroyWithoutTheBaseStillEndsTheObjectAndNoExceptionLeavesTheWindowProcedure)
+{
+    kxtest::TestWindow parent;
+    Forgetful window;
+    ASSERT_TRUE(createChild(window, parent));
+    const HWND handle = window.m_hWnd;
+
+    EXPECT_TRUE(DestroyWindow(handle));
+    EXPECT_EQ(window.lastCalls, 1);
+    EXPECT_EQ(window.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(handle), nullptr);
+}
+
 TEST(WindowLife, DeletingTheObjectDestroysItsWindowButNotAnAttachedOrTemporaryOne)
 {
     kxtest::TestWindow parent;

@@ -4,8 +4,11 @@
 #include <kxframe/module_state.h>
 #include <kxframe/scoped.h>
 
+#include <winternl.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 
 // The linker's name for the image of the module that it links.
 extern "C" IMAGE_DOS_HEADER __ImageBase; // NOLINT(bugprone-reserved-identifier)
@@ -14,8 +17,26 @@ IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
 
 namespace {
 
-/// Null while the thread runs in the executable's state.
+/// Null while the thread runs in the executable's state. This is the true record; the slot of AfxGetModuleState only
+/// caches it, and is missing when Windows gives no slot or one beyond the environment block's.
 thread_local AFX_MODULE_STATE* t_current = nullptr;
+
+static_assert(offsetof(TEB, TlsSlots) == afx::kFirstTlsSlotOffset);
+
+/// Caches the thread's state in the slot. TlsSetValue, unlike TlsGetValue, leaves the last error alone when it
+/// succeeds, and a failure only leaves the slow path in use.
+void cacheState(AFX_MODULE_STATE* state)
+{
+    static const DWORD slot = [] {
+        const DWORD error = GetLastError();
+        const DWORD made = TlsAlloc();
+        afx::moduleStateSlot.store(made, std::memory_order_relaxed);
+        SetLastError(error);
+        return made;
+    }();
+    if (slot != TLS_OUT_OF_INDEXES)
+        TlsSetValue(slot, state);
+}
 
 /// Every state that exists, for AfxTermExtensionModule's search of all of them.
 std::vector<AFX_MODULE_STATE*>& allStates()
@@ -65,6 +86,7 @@ AFX_MODULE_STATE::~AFX_MODULE_STATE()
     while (!m_libraryList.empty())
         delete m_libraryList.back();
     std::erase(allStates(), this);
+    afx::forgetMessageEntries();
 }
 
 AFX_MODULE_STATE* AfxGetAppModuleState()
@@ -73,15 +95,20 @@ AFX_MODULE_STATE* AfxGetAppModuleState()
     return state;
 }
 
-AFX_MODULE_STATE* AfxGetModuleState()
+std::atomic<DWORD> afx::moduleStateSlot = TLS_OUT_OF_INDEXES;
+
+AFX_MODULE_STATE* afx::currentModuleState()
 {
-    return t_current ? t_current : AfxGetAppModuleState();
+    AFX_MODULE_STATE* state = t_current ? t_current : AfxGetAppModuleState();
+    cacheState(state);
+    return state;
 }
 
 AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* state)
 {
     AFX_MODULE_STATE* previous = AfxGetModuleState();
     t_current = state == AfxGetAppModuleState() ? nullptr : state;
+    cacheState(t_current ? t_current : AfxGetAppModuleState());
     return previous;
 }
 
@@ -135,6 +162,7 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& module, BOOL everywhere)
     }
     if (everywhere)
         module.bInitialized = FALSE;
+    afx::forgetMessageEntries();
 }
 
 CDynLinkLibrary::CDynLinkLibrary(const AFX_EXTENSION_MODULE& module)

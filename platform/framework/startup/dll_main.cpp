@@ -58,6 +58,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
     } catch (CException* thrown) {
         afx::CaughtException(thrown).reset();
         return FALSE;
+    } catch (...) {
+        return FALSE;
     }
 }
 

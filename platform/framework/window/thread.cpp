@@ -191,7 +191,8 @@ BOOL CWinThread::OnIdle(LONG step)
 
 BOOL CWinThread::IsIdleMessage(MSG* message)
 {
-    constexpr UINT kSystemTimer = 0x0118; // The caret's blink, which would start idle work twice a second.
+    // The caret's blink would start idle work twice a second.
+    using afx::detail::kSystemTimer;
     if (message->message == WM_MOUSEMOVE || message->message == WM_NCMOUSEMOVE) {
         // A mouse move to where the mouse already was changes nothing.
         if (message->message == m_lastMouseMessage && message->pt.x == m_lastMousePoint.x &&

@@ -288,6 +288,20 @@ LRESULT resultOfException(CException* exception, const MSG& message) noexcept
     return fallback;
 }
 
+/// Runs a step of handling `message`, from which no exception may go on into Windows.
+template <class Step>
+LRESULT guarded(const MSG& message, Step&& step) noexcept
+{
+    try {
+        return step();
+    } catch (CException* thrown) {
+        const afx::CaughtException exception(thrown);
+        return resultOfException(thrown, message);
+    } catch (...) {
+        return message.message == WM_CREATE ? -1 : 0;
+    }
+}
+
 } // namespace
 
 /// The one way from a window procedure into an object.
@@ -307,14 +321,7 @@ LRESULT MessageDispatch::call(afx::detail::ThreadData& data, CWnd* window, HWND 
     LRESULT result = 0;
     {
         AFX_MANAGE_STATE(window->m_pModuleState ? window->m_pModuleState : AfxGetModuleState());
-        try {
-            result = window->WindowProc(message, wParam, lParam);
-        } catch (CException* thrown) {
-            const afx::CaughtException exception(thrown);
-            result = resultOfException(thrown, record);
-        } catch (...) {
-            result = message == WM_CREATE ? -1 : 0;
-        }
+        result = guarded(record, [&] { return window->WindowProc(message, wParam, lParam); });
     }
     record = outer;
     return result;
@@ -330,7 +337,10 @@ LRESULT AfxCallWndProc(CWnd* window, HWND handle, UINT message, WPARAM wParam, L
         if (found != data.windows.end() && found->second == window) {
             AFX_MANAGE_STATE(window->m_pModuleState ? window->m_pModuleState : AfxGetModuleState());
             window->Detach();
-            window->PostNcDestroy();
+            guarded(MSG{handle, message, wParam, lParam, 0, {}}, [&] {
+                window->PostNcDestroy();
+                return LRESULT{0};
+            });
         }
     }
     return result;

@@ -115,7 +115,7 @@ int CWnd::RunModalLoop(DWORD flags)
             }
             if (!ContinueModal())
                 return m_nModalResult;
-            if (showWhenIdle && (current.message == 0x0118 /* WM_SYSTIMER */ || current.message == WM_SYSKEYDOWN)) {
+            if (showWhenIdle && (current.message == afx::detail::kSystemTimer || current.message == WM_SYSKEYDOWN)) {
                 ShowWindow(SW_SHOWNORMAL);
                 UpdateWindow();
                 showWhenIdle = false;

@@ -402,6 +402,8 @@ protected:
 
 private:
     unsigned long logicalPosition() const { return m_lFileOffset + m_buffer.offset; }
+    /// Where the window's bytes end in the file; 0 for an empty window.
+    unsigned long windowEnd() const;
     KXReturn noFile();
 };
 

@@ -20,7 +20,8 @@ class KXLIB_API KXObjectGrid : public KXObject
     virtual KXObject* getObject(unsigned short row, unsigned short column) const;
     /// The cell's previous object is left alive.
     virtual void setObject(KXObject* object, unsigned short row, unsigned short column);
-    /// A row of null cells before `row`, or at the end. A grid without rows gets a row of no cells.
+    /// A row of null cells before `row`, or at the end. A grid without rows gets a row of no cells. On FALSE, when
+    /// memory runs out, the grid is unchanged.
     virtual KXBool addRow(unsigned short row);
     /// A null cell before `column`, or at the end, in every row. On FALSE no row has changed.
     virtual KXBool addCol(unsigned short column);

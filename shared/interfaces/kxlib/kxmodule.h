@@ -61,8 +61,9 @@ class KXLIB_API KXModule : public CWinApp
 
     /// Loads `<baseName><language>.dll` from the module's folder and makes it the current resource module. It tries
     /// the language "xx", then `language` (0: the one announced to all processes), then the user's; a three-letter
-    /// name is retried with two. The DLL's GetResDllVersion must answer `version`. A failure changes nothing but the
-    /// error chain, which tells of each attempt; a success leaves the chain as it was.
+    /// name is retried with two. The DLL's GetResDllVersion must answer `version`. Each name that fails records why,
+    /// starting the chain afresh, so after a success the chain still tells of the last name that failed before it
+    /// (commonly the missing "xx"). A failure changes nothing else.
     KXReturn loadResourceDLL(const wchar_t* baseName, int version, LANGID language = 0);
     LANGID getUILangID() const { return m_uiLanguage; }
     HANDLE getResourceManagerSession() const { return m_hResMgr; }

@@ -58,7 +58,8 @@ protected:
     /// Appends 1 to 99 to `name` until checkName takes it. KXRProgrammingError when none fits; `name` is then the
     /// last one tried.
     KXReturn makeUniqueName(KXString& name);
-    /// Replaces every character but letters, digits and "_" by "_", and then, unless that is unique, numbers it.
+    /// Replaces every character but letters, digits and "_" by "_", and then, unless that is unique, numbers it as
+    /// makeUniqueName does, with its result. An empty name gives KXRProgrammingError.
     KXReturn fixName(KXString& name);
 
 private:

@@ -45,7 +45,7 @@ class KXLIB_API KXBitArray : public KXObject
 
     void getData(int* byteCount, BYTE** data);
     void getData(int* byteCount, const BYTE** data) const;
-    /// Leaves the bit count alone; set it with setSize.
+    /// Leaves the bit count alone; set it with setSize. On FALSE the bytes are unchanged.
     BOOL setData(int byteCount, const BYTE* data);
     /// Copies `count` bits as a memory move does, so the ranges may overlap.
     BOOL shiftData(int from, int to, int count);

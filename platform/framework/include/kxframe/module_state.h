@@ -7,6 +7,7 @@
 #include <kxframe/object.h>
 #include <kxframe/string.h>
 
+#include <atomic>
 #include <vector>
 
 class CDynLinkLibrary;
@@ -35,8 +36,30 @@ struct KXFRAME_API AFX_MODULE_STATE
     std::vector<CDynLinkLibrary*> m_libraryList;
 };
 
-/// The calling thread's current state.
-KXFRAME_API AFX_MODULE_STATE* AfxGetModuleState();
+namespace afx {
+
+/// The thread-local slot that caches each thread's current state, TLS_OUT_OF_INDEXES until the first state is asked
+/// for. Read only by AfxGetModuleState.
+KXFRAME_API extern std::atomic<DWORD> moduleStateSlot;
+/// Where a 64-bit thread's environment block keeps its first TLS_MINIMUM_AVAILABLE slots.
+constexpr unsigned kFirstTlsSlotOffset = 0x1480;
+/// The calling thread's current state, read the slow way; it also fills the thread's entry of the slot.
+KXFRAME_API AFX_MODULE_STATE* currentModuleState();
+
+} // namespace afx
+
+/// The calling thread's current state. Lock guards that lock only in some states ask for it on every use, so the
+/// common path reads the thread's slot inline, from the thread's environment block, where TlsGetValue finds the
+/// first slots too. It leaves the thread's last error alone.
+inline AFX_MODULE_STATE* AfxGetModuleState()
+{
+    const DWORD slot = afx::moduleStateSlot.load(std::memory_order_relaxed);
+    if (slot < TLS_MINIMUM_AVAILABLE)
+        if (void* state = reinterpret_cast<void*>(__readgsqword(afx::kFirstTlsSlotOffset + slot * sizeof(void*))))
+            return static_cast<AFX_MODULE_STATE*>(state);
+    return afx::currentModuleState();
+}
+
 /// The executable's state: the one that its start-up code (kxframe_exe) exports, else, for an executable without it,
 /// one that the framework keeps. It exists before any static initialiser asks for it and is never destroyed.
 KXFRAME_API AFX_MODULE_STATE* AfxGetAppModuleState();
