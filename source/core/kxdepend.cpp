@@ -1,4 +1,5 @@
 // Dependency notification and named objects of a document.
+#include <kxlib/kxarch.h>
 #include <kxlib/kxdepend.h>
 
 #include "core/document_names.h"
@@ -89,19 +90,23 @@ KXReturn KXObjectWithName::adoptLoadedName(KXString name, KXObjectNameManager* d
     return KXRNoError;
 }
 
-// The typed archive and the record archive are not part of the library yet; these report so until they are.
+KXReturn KXObjectWithName::saveContentsIn(KXArchive& archive)
+{
+    return archive.store(CString(getName()));
+}
+
+KXReturn KXObjectWithName::loadFrom(KXArchive& archive)
+{
+    CString name;
+    KX_RETURN_IF_FAILED(archive.load(name));
+    // A name that is invalid or taken in the document is left unset; the object is still read.
+    setName(name);
+    return KXRNoError;
+}
+
+// The record archive is not part of the library yet; these report so until it is.
 
 KXReturn KXObjectWithName::store(KXRecordArchive&) const
-{
-    return recordFailure(KXRNotImplemented);
-}
-
-KXReturn KXObjectWithName::saveContentsIn(KXArchive&)
-{
-    return recordFailure(KXRNotImplemented);
-}
-
-KXReturn KXObjectWithName::loadFrom(KXArchive&)
 {
     return recordFailure(KXRNotImplemented);
 }

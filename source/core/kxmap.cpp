@@ -1,6 +1,8 @@
 // Hash maps.
+#include <kxlib/kxarch.h>
 #include <kxlib/kxmap.h>
 
+#include "core/collection_archive.h"
 #include "core/failure.h"
 #include "core/kxassert.h"
 
@@ -95,10 +97,9 @@ void KXMapObToOb::deleteAll()
     removeAll();
 }
 
-KXReturn KXMapObToOb::serialize(KXArchive&)
+KXReturn KXMapObToOb::serialize(KXArchive& archive)
 {
-    // The typed archive is not part of the library yet.
-    return recordFailure(KXRNotImplemented);
+    return archive_form::serializeObjectMap(archive, *this);
 }
 
 // Pointer to word.
@@ -284,10 +285,9 @@ void KXMapStringToOb::deleteAll()
     removeAll();
 }
 
-KXReturn KXMapStringToOb::serialize(KXArchive&)
+KXReturn KXMapStringToOb::serialize(KXArchive& archive)
 {
-    // The typed archive is not part of the library yet.
-    return recordFailure(KXRNotImplemented);
+    return archive_form::serializeStringObjectMap(archive, *this);
 }
 
 // String to number.

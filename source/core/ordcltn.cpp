@@ -2,6 +2,7 @@
 #include <kxlib/kxarch.h>
 #include <kxlib/ordcltn.h>
 
+#include "core/collection_archive.h"
 #include "core/failure.h"
 #include "core/kxassert.h"
 
@@ -161,32 +162,31 @@ void KXObArray::deleteAll()
     setSize(0);
 }
 
-KXReturn KXObArray::serialize(KXArchive&)
+KXReturn KXObArray::serialize(KXArchive& archive)
 {
-    // The typed archive is not part of the library yet.
-    return recordFailure(KXRNotImplemented);
+    return archive_form::serializeObjects(archive, *this);
 }
 
-// The typed archive is not part of the library yet; the value arrays answer as the object arrays do until it is.
+// The value arrays: a 32-bit count, then the values.
 
-KXReturn KXStringArray::serialize(KXArchive&)
+KXReturn KXStringArray::serialize(KXArchive& archive)
 {
-    return recordFailure(KXRNotImplemented);
+    return archive_form::serializeValues(archive, *this);
 }
 
-KXReturn KXWordArray::serialize(KXArchive&)
+KXReturn KXWordArray::serialize(KXArchive& archive)
 {
-    return recordFailure(KXRNotImplemented);
+    return archive_form::serializeValues(archive, *this);
 }
 
-KXReturn KXDWordArray::serialize(KXArchive&)
+KXReturn KXDWordArray::serialize(KXArchive& archive)
 {
-    return recordFailure(KXRNotImplemented);
+    return archive_form::serializeValues(archive, *this);
 }
 
-KXReturn KXByteArray::serialize(KXArchive&)
+KXReturn KXByteArray::serialize(KXArchive& archive)
 {
-    return recordFailure(KXRNotImplemented);
+    return archive_form::serializeValues(archive, *this);
 }
 
 KXObject* KXObjectArray::findMember(const KXObject* object) const

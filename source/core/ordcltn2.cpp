@@ -1,14 +1,23 @@
 // Arrays of bits.
 #include <kxlib/ordcltn2.h>
 
+#include <kxframe/archive.h>
+
 #include "core/failure.h"
 #include "core/kxassert.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace KXLib300 {
 
 IMPLEMENT_DYNAMIC(KXBitArray, KXObject)
 
 namespace {
+
+/// Stored bytes are read in steps of this many.
+constexpr unsigned long kReadStep = 65536;
 
 int bytesFor(int bits)
 {
@@ -99,10 +108,36 @@ BOOL KXBitArray::shiftData(int from, int to, int count)
     return TRUE;
 }
 
-KXReturn KXBitArray::serialize(CArchive&)
+KXReturn KXBitArray::serialize(CArchive& archive)
 {
-    // The framework archive does not read or write values yet.
-    return recordFailure(KXRNotImplemented);
+    return statusOf([&]() -> KXReturn {
+        if (archive.IsStoring()) {
+            const int byteCount = static_cast<int>(m_bytes.size());
+            archive << static_cast<long>(m_nBits) << static_cast<unsigned long>(byteCount);
+            archive.Write(m_bytes.getData(), static_cast<UINT>(byteCount));
+            return KXRNoError;
+        }
+        long bits = 0;
+        unsigned long byteCount = 0;
+        archive >> bits;
+        m_nBits = bits;
+        archive >> byteCount;
+        KX_ASSERT(byteCount <= static_cast<unsigned long>(INT_MAX));
+        if (byteCount > static_cast<unsigned long>(INT_MAX))
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        // The bytes are read as they arrive, so a damaged count ends at the end of the data.
+        std::vector<BYTE> bytes;
+        for (unsigned long done = 0; done < byteCount;) {
+            const unsigned long step = std::min<unsigned long>(byteCount - done, kReadStep);
+            bytes.resize(done + step);
+            if (archive.Read(bytes.data() + done, step) != step)
+                AfxThrowArchiveException(CArchiveException::endOfFile);
+            done += step;
+        }
+        if (!setData(static_cast<int>(byteCount), bytes.data()))
+            return recordFailure(KXRMemoryFull);
+        return KXRNoError;
+    });
 }
 
 } // namespace KXLib300

@@ -38,7 +38,7 @@ protected:
 };
 
 /// The forward cipher, also the only one that CFB mode needs in both directions.
-class KXLIB_API RijndaelEncryption : public Rijndael
+class KXLIB_API RijndaelEncryption final : public Rijndael
 {
 public:
     RijndaelEncryption(const BYTE* key, int keyLength) : Rijndael(key, keyLength) {}
@@ -48,7 +48,7 @@ public:
 };
 
 /// The equivalent inverse cipher, its round keys reversed and passed through InvMixColumns.
-class KXLIB_API RijndaelDecryption : public Rijndael
+class KXLIB_API RijndaelDecryption final : public Rijndael
 {
 public:
     RijndaelDecryption(const BYTE* key, int keyLength);

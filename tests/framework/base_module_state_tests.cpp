@@ -2,6 +2,7 @@
 #include "base_extension/base_extension.h"
 #include "base_regular/base_regular.h"
 
+#include <kxframe/app.h>
 #include <kxframe/exception.h>
 #include <kxframe/module_state.h>
 #include <kxframe/resource_ids.h>
@@ -253,6 +254,15 @@ TEST(ModuleState, ADllWithAStateOfItsOwnStartsInItBeforeItsInitialisersAndEndsIn
     }
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+}
+
+TEST(ModuleState, ADllsApplicationIsNotTheObjectOfTheThreadThatLoadsIt)
+{
+    CWinThread* const before = AfxGetThread();
+    ASSERT_EQ(before, AfxGetApp());
+    const afx::UniqueModule regular(LoadLibraryW(kRegularFile));
+    ASSERT_TRUE(regular);
+    EXPECT_EQ(AfxGetThread(), before);
 }
 
 TEST(ModuleState, ADllWhoseApplicationFailsToStartIsNotLoadedAndEndsItOnce)

@@ -357,3 +357,44 @@ TEST(FileErrors, AFailedAllocationIsAStatusNeverAnEscape)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileFramework, AWriteBeyondTheEndOfMemoryFillsTheGapWithZeros)
+{
+    CMemFile file(16);
+    file.Write("ab", 2);
+    file.Seek(5, CFile::begin);
+    file.Write("z", 1);
+    ASSERT_EQ(file.GetLength(), 6u);
+    char buffer[6];
+    file.SeekToBegin();
+    ASSERT_EQ(file.Read(buffer, 6), 6u);
+    EXPECT_EQ(std::string(buffer, 6), std::string("ab\0\0\0z", 6));
+    EXPECT_EQ(file.Read(buffer, 6), 0u) << "reading at the end returns 0";
+    EXPECT_FALSE(afx::succeeds([&] { file.Seek(-7, CFile::current); })) << "before the start";
+}
+
+TEST(FileFramework, DuplicatesShareTheDataWithPositionsOfTheirOwnForStreams)
+{
+    kxtest::host();
+    TempFolder folder;
+    CFile disk(folder / L"d.bin", CFile::modeCreate | CFile::modeReadWrite);
+    disk.Write("abc", 3);
+    const std::unique_ptr<CFile> twin(disk.Duplicate());
+    EXPECT_EQ(twin->GetPosition(), 3u) << "a duplicate handle shares the position";
+    EXPECT_EQ(twin->GetFileName(), CString(L"d.bin"));
+
+    COleStreamFile stream;
+    ASSERT_TRUE(stream.CreateMemoryStream());
+    stream.Write("xyz", 3);
+    const std::unique_ptr<CFile> clone(stream.Duplicate());
+    clone->SeekToBegin();
+    EXPECT_EQ(stream.GetPosition(), 3u);
+    char buffer[3];
+    EXPECT_EQ(clone->Read(buffer, 3), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "xyz");
+    EXPECT_FALSE(afx::succeeds([] { CMemFile().Duplicate(); }));
+}
+
+} // namespace

@@ -235,3 +235,27 @@ TEST(StorageLockBytes, AFileThatCannotBeOpenedSaysWhy)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StorageOpen, DamagedFilesGiveAResultNeverACrash)
+{
+    kxtest::host();
+    TempFolder folder;
+    const CString valid = folder / L"valid.kxd";
+    makeCompoundFile(valid);
+    const kxtest::Bytes bytes = kxtest::readFile(valid);
+    const CString damaged = folder / L"damaged.kxd";
+    int opened = 0;
+    kxtest::forEachDamage(bytes, [&](const kxtest::Bytes& each) {
+        kxtest::writeFile(damaged, each);
+        afx::ComPtr<IStorage> storage;
+        if (SUCCEEDED(KXStgOpenStorage(damaged, nullptr, kReadExclusive, nullptr, 0, &storage))) {
+            ++opened;
+            contentsOf(storage.Get());
+        }
+    });
+    EXPECT_GT(opened, 0) << "changes to unused bytes still open";
+}
+
+} // namespace

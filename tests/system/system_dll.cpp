@@ -2,6 +2,7 @@
 #include "system/system_modules.h"
 
 #include "support/assertions.h"
+#include "support/faults.h"
 
 #include <kxlib/kxdll.h>
 
@@ -88,6 +89,26 @@ TEST_F(RunTimeDLL, LoadsOnceAndIsListedOnce)
     dll->unloadDLL();
     EXPECT_EQ(GetModuleHandleW(path), nullptr);
     delete dll;
+}
+
+TEST_F(RunTimeDLL, ALoadThatCannotBeListedLeavesNothingLoaded)
+{
+    KXDLL dll(path);
+    KXReturn status = KXRNoError;
+    kxtest::forEachFailingAllocation([&] { status = dll.loadDLL(); },
+                                     [&](bool failed) {
+                                         if (failed) {
+                                             EXPECT_EQ(status, KXRMemoryFull);
+                                             EXPECT_FALSE(dll.loadedSuccessfully());
+                                             EXPECT_EQ(GetModuleHandleW(path), nullptr);
+                                             EXPECT_EQ(context.module.listed(), 0);
+                                         } else {
+                                             EXPECT_OK(status);
+                                             EXPECT_EQ(context.module.listed(), 1);
+                                             dll.unloadDLL();
+                                         }
+                                     });
+    EXPECT_OK(dll.loadDLL()) << "memory running out is no reason to give up for good";
 }
 
 TEST_F(RunTimeDLL, AMissingFileCanBeTriedAgain)

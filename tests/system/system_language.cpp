@@ -30,6 +30,51 @@ CString userFile()
     return CString(kBase) + name + L".dll";
 }
 
+/// Another process that announces a language through the library until `finish`, which gives its exit code.
+class AnnouncingProcess
+{
+public:
+    explicit AnnouncingProcess(LANGID primary) : m_ready(makeEvent("ready")), m_done(makeEvent("done"))
+    {
+        CString command =
+            CString::Formatted(L"\"%s\" %u %S %S", kxtest::binaryPath(L"language_announcer.exe").GetString(), primary,
+                               name("ready").c_str(), name("done").c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process))
+            throw std::runtime_error("the announcer did not start");
+        CloseHandle(process.hThread);
+        m_process.reset(process.hProcess);
+        const HANDLE either[] = {m_ready.get(), m_process.get()};
+        if (WaitForMultipleObjects(2, either, FALSE, 30000) != WAIT_OBJECT_0)
+            throw std::runtime_error("the announcer ended or hung before it announced");
+    }
+    AnnouncingProcess(const AnnouncingProcess&) = delete;
+    ~AnnouncingProcess() { finish(); }
+
+    DWORD finish()
+    {
+        DWORD code = STILL_ACTIVE;
+        SetEvent(m_done.get());
+        if (WaitForSingleObject(m_process.get(), 30000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(m_process.get(), &code);
+        return code;
+    }
+
+private:
+    static std::string name(const char* role)
+    {
+        return "kxtest-announcer-" + std::string(role) + "-" + std::to_string(GetCurrentProcessId());
+    }
+    static HANDLE makeEvent(const char* role) { return CreateEventA(nullptr, TRUE, FALSE, name(role).c_str()); }
+
+    afx::UniqueHandle m_ready;
+    afx::UniqueHandle m_done;
+    afx::UniqueHandle m_process;
+};
+
 class LanguageDLL : public testing::Test
 {
 protected:
@@ -127,15 +172,20 @@ TEST_F(LanguageDLL, TheUsersLanguageIsNotTriedTwice)
     EXPECT_EQ(attempts, namesTried);
 }
 
-TEST_F(LanguageDLL, LanguageZeroMeansTheAnnouncedOne)
+TEST_F(LanguageDLL, LanguageZeroMeansTheOneAnotherProcessAnnounced)
 {
+    if (PRIMARYLANGID(userLanguage()) == LANG_GERMAN)
+        GTEST_SKIP() << "the user's language is the one announced";
+    ASSERT_EQ(GetGlobalLangID(), 0) << "another process announced a language";
     context.copy(L"fitting", L"probe_res_de.dll");
-    SetGlobalLangID(LANG_GERMAN);
-    const KXReturn status = load(0);
-    ClearGlobalLangID(LANG_GERMAN);
-    EXPECT_OK(status);
-    EXPECT_EQ(loaded(), file(L"probe_res_de.dll"));
-    EXPECT_EQ(PRIMARYLANGID(context.module.getUILangID()), LANG_GERMAN);
+    {
+        AnnouncingProcess announcer(LANG_GERMAN);
+        EXPECT_OK(load(0));
+        EXPECT_EQ(loaded(), file(L"probe_res_de.dll"));
+        EXPECT_EQ(PRIMARYLANGID(context.module.getUILangID()), LANG_GERMAN);
+        EXPECT_EQ(announcer.finish(), 0u);
+    }
+    EXPECT_EQ(GetGlobalLangID(), 0) << "the announcer withdrew its announcement";
 }
 
 TEST_F(LanguageDLL, LanguageZeroWithoutAnAnnouncementMeansTheUsers)

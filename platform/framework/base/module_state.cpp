@@ -86,6 +86,7 @@ AFX_MODULE_STATE::~AFX_MODULE_STATE()
     while (!m_libraryList.empty())
         delete m_libraryList.back();
     std::erase(allStates(), this);
+    afx::forgetMessageEntries();
 }
 
 AFX_MODULE_STATE* AfxGetAppModuleState()
@@ -161,6 +162,7 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& module, BOOL everywhere)
     }
     if (everywhere)
         module.bInitialized = FALSE;
+    afx::forgetMessageEntries();
 }
 
 CDynLinkLibrary::CDynLinkLibrary(const AFX_EXTENSION_MODULE& module)

@@ -15,8 +15,9 @@ CWinApp::CWinApp(const wchar_t* appName) : m_appName(appName)
 {
     if (appName)
         m_pszAppName = m_appName;
+    // Only the state learns of it: the thread that constructs it may be one that loads a DLL with a state of its own,
+    // and stays the thread of the application of whatever state is current (see AfxGetThread).
     AfxGetModuleState()->m_pCurrentWinApp = this;
-    afx::detail::threadData().state.m_pCurrentWinThread = this;
     m_nThreadID = GetCurrentThreadId();
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &m_hThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);

@@ -1,5 +1,20 @@
 #include "window/thread_data.h"
 
+#include "base/framework_module.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<unsigned> g_messageCacheEpoch{0};
+
+} // namespace
+
+void afx::forgetMessageEntries()
+{
+    g_messageCacheEpoch.fetch_add(1, std::memory_order_release);
+}
+
 namespace afx::detail {
 
 ThreadData::~ThreadData()
@@ -21,7 +36,11 @@ void ThreadData::deleteTemporaries()
 
 const AFX_MSGMAP_ENTRY* findMessageEntry(ThreadData& data, const AFX_MSGMAP* map, UINT message)
 {
-    // Maps are static tables of their modules, so a map's address names it for as long as its windows can exist.
+    // Maps are static tables of their modules, so a map's address names it until its module goes.
+    if (const unsigned epoch = g_messageCacheEpoch.load(std::memory_order_acquire); epoch != data.messageCacheEpoch) {
+        data.messageCache.fill({});
+        data.messageCacheEpoch = epoch;
+    }
     // Registered messages get their numbers at run time, perhaps after a first look-up, so they are not remembered.
     constexpr UINT kFirstRegisteredMessage = 0xC000;
     if (message >= kFirstRegisteredMessage)

@@ -59,8 +59,10 @@ struct ThreadData
     TemporaryMap<GdiKey, CGdiObject, GdiKeyHash> temporaryGdiObjects;
     int temporaryLocks = 0;
 
-    /// The entries that the thread's windows found last, so that a frequent message is not searched for again.
+    /// The entries that the thread's windows found last, so that a frequent message is not searched for again. They
+    /// hold while `messageCacheEpoch` is the process's (see forgetMessageEntries).
     std::array<MessageCacheSlot, 256> messageCache{};
+    unsigned messageCacheEpoch = 0;
 
     // The creation hook: the object that gets the next window that this thread creates, and the class it asked for.
     CWnd* creating = nullptr;
