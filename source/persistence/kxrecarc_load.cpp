@@ -5,6 +5,7 @@
 #include "core/failure.h"
 #include "core/kxassert.h"
 #include "persistence/kxutf8.h"
+#include "persistence/kxzfcmps.h"
 #include "persistence/record_format.h"
 
 #include <algorithm>
@@ -231,7 +232,7 @@ KXReturn KXRecordArchive::skipRestOfRecord()
 
 KXReturn KXRecordArchive::seekToBegin()
 {
-    if (!m_currentBuffer && !m_compressor)
+    if (!m_currentBuffer && !readingCompressed())
         return KXRNoError;
     unsigned long ignored = 0;
     return seekInLoading(0, CFile::begin, ignored);
@@ -527,9 +528,16 @@ KXReturn KXRecordArchive::loadUTF16(wchar_t*& text, unsigned long& length, unsig
 
 // The source of the bytes: the archive's window, or the decompressed body of a compressed stream.
 
+bool KXRecordArchive::readingCompressed() const
+{
+    return m_compressor != nullptr && m_temporaryBuffer == nullptr;
+}
+
 KXReturn KXRecordArchive::readFromSource(void* buffer, unsigned long count, unsigned long& got)
 {
     got = 0;
+    if (readingCompressed())
+        return m_compressor->read(buffer, count, got);
     if (!m_currentBuffer)
         return noBuffer();
     return m_currentBuffer->read(buffer, count, got);
@@ -537,11 +545,15 @@ KXReturn KXRecordArchive::readFromSource(void* buffer, unsigned long count, unsi
 
 unsigned long KXRecordArchive::getPositionInLoading()
 {
+    if (readingCompressed())
+        return m_compressor->getDecompressedPosition();
     return m_currentBuffer ? m_currentBuffer->getPosition() : 0;
 }
 
 KXReturn KXRecordArchive::seekInLoading(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition)
 {
+    if (readingCompressed())
+        return m_compressor->seekDecompressed(offset, from, newPosition);
     if (!m_currentBuffer)
         return noBuffer();
     return m_currentBuffer->seek(offset, from, newPosition);
@@ -549,13 +561,17 @@ KXReturn KXRecordArchive::seekInLoading(unsigned long offset, CFile::SeekPositio
 
 KXReturn KXRecordArchive::skipBlock(unsigned long count)
 {
+    const unsigned long position = getPositionInLoading();
+    const unsigned long long target = static_cast<unsigned long long>(position) + count;
+    // Neither round the 32-bit positions nor past the end: a skip that wrapped would read old records again.
+    if (target > 0xFFFFFFFFULL)
+        return recordFailure(FEEndOfFile);
+    if (readingCompressed())
+        return m_compressor->skip(count);
     if (!m_currentBuffer)
         return noBuffer();
-    const unsigned long position = m_currentBuffer->getPosition();
-    const unsigned long long target = static_cast<unsigned long long>(position) + count;
-    // Neither past the end nor round the 32-bit positions: a skip that wrapped would read old records again.
     const unsigned long length = m_currentBuffer->getLength();
-    if (target > 0xFFFFFFFFULL || (length != KXUnknownLength && target > length))
+    if (length != KXUnknownLength && target > length)
         return recordFailure(FEEndOfFile);
     unsigned long reached = 0;
     KX_RETURN_IF_FAILED(m_currentBuffer->seek(count, CFile::current, reached));

@@ -284,6 +284,8 @@ private:
     /// count larger than the data present costs no more memory than the data.
     KXReturn readIntoScratch(unsigned long count);
     KXReturn growUtf8Scratch(unsigned long size);
+    /// Reads go to the compressor from loadStreamHeader to endDecompress.
+    bool readingCompressed() const;
     KXReturn readFromSource(void* buffer, unsigned long count, unsigned long& got);
     template <class T>
     KXReturn loadBigEndian(T& value);
