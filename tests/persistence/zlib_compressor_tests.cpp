@@ -280,6 +280,26 @@ TEST(ZlibFileCompressor, ReportsEveryCutAndChangedByte)
     EXPECT_EQ(got, 0u);
 }
 
+/// A file that claims more bytes than it holds.
+struct OverstatedFile : MemFile
+{
+    using MemFile::MemFile;
+    unsigned long getLength() override { return MemFile::getLength() + 10; }
+};
+
+// A file that ends before its length fails the compression instead of waiting for the rest.
+TEST(ZlibFileCompressor, FailsOnInputShorterThanItsLength)
+{
+    for (const size_t size : {size_t{0}, size_t{100}, size_t{64512}}) {
+        OverstatedFile in(textLike(size, 13));
+        MemFile out;
+        KXZFileBufferCompressor compressor(&in, &out);
+        unsigned long length = 0;
+        const KXReturn status = compressor.compress(length, FALSE, kKey.data(), kVector.data());
+        EXPECT_TRUE(status == KXRZStreamFailed || status == FEEndOfFile) << size << ' ' << status;
+    }
+}
+
 TEST(ZlibFileCompressor, ReportsMemoryThatRunsOut)
 {
     const Bytes input = textLike(100000, 8);
