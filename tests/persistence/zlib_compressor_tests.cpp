@@ -300,6 +300,53 @@ TEST(ZlibFileCompressor, FailsOnInputShorterThanItsLength)
     }
 }
 
+/// A memory file whose writes fail once `limit` bytes are written.
+struct FullDisk : MemFile
+{
+    explicit FullDisk(unsigned long bytes) : limit(bytes) {}
+    KXReturn write(const void* data, unsigned long count) override
+    {
+        if (count > limit)
+            return FEDiskFull;
+        limit -= count;
+        return MemFile::write(data, count);
+    }
+    unsigned long limit;
+};
+
+// A disk that fills at any byte is reported by each writer of compressed or expanded data.
+TEST(ZlibFileCompressor, ReportsADiskThatFillsAtAnyByte)
+{
+    const Bytes input = textLike(500000, 14);
+    const Compressed whole = compressBuffered(input, true);
+    ASSERT_OK(whole.status);
+    for (const unsigned long limit : {0UL, 1UL, 64511UL, 64512UL, 64513UL, whole.length - 1}) {
+        MemFile in(input);
+        FullDisk out(limit);
+        KXZFileBufferCompressor compressor(&in, &out);
+        unsigned long length = 0;
+        EXPECT_EQ(compressor.compress(length, TRUE, kKey.data(), kVector.data()), FEDiskFull) << limit;
+
+        MemFile hostIn(input);
+        FullDisk hostOut(limit);
+        KXZCompressor host;
+        EXPECT_EQ(host.compress(&hostIn, 0, static_cast<unsigned long>(input.size()), &hostOut, length, 0, kKey.data(),
+                                kVector.data(), TRUE),
+                  FEDiskFull)
+            << limit;
+    }
+    for (const unsigned long limit : {0UL, 64511UL, 64512UL, 200000UL, static_cast<unsigned long>(input.size() - 1)}) {
+        MemFile packed(whole.file);
+        FullDisk expanded(limit);
+        KXZCompressor host;
+        unsigned long produced = 0;
+        EXPECT_EQ(
+            host.decompress(&packed, 0, whole.length, &expanded, produced, FALSE, 0, TRUE, kKey.data(), kVector.data()),
+            FEDiskFull)
+            << limit;
+    }
+}
+
 TEST(ZlibFileCompressor, ReportsMemoryThatRunsOut)
 {
     const Bytes input = textLike(100000, 8);
