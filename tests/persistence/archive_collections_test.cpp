@@ -7,6 +7,7 @@
 #include <kxlib/ordcltn2.h>
 
 #include "core/failure.h"
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
 
@@ -226,6 +227,62 @@ TEST_F(ArchiveCollections, AnObjectThatFailsToLoadFailsTheArchiveCall)
     CObject* object = nullptr;
     EXPECT_EQ(archive.loadObject(object), KXRBadFormat);
     EXPECT_EQ(object, nullptr);
+}
+
+TEST_F(ArchiveCollections, RunningOutOfMemoryIsAStatusOnBothRoads)
+{
+    Item a(1), b(2);
+    KXObArray array;
+    array.add(&a);
+    array.add(&b);
+    KXReturn status = KXRNoError;
+    Bytes valid;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            status = KXRProgrammingError;
+            KXMemFile file;
+            KXArchive archive(&file, CArchive::store);
+            status = array.serialize(archive);
+            archive.getCArchive().Close();
+            if (status == KXRNoError)
+                valid = contentOf(file);
+        },
+        [&](bool failed) {
+            if (!failed)
+                EXPECT_EQ(status, KXRNoError);
+        });
+    ASSERT_FALSE(valid.empty());
+
+    kxtest::forEachFailingAllocation(
+        [&] {
+            status = KXRProgrammingError;
+            KXMemFile file;
+            if (file.write(valid.data(), static_cast<unsigned long>(valid.size())) != KXRNoError ||
+                file.seekToBegin() != KXRNoError)
+                return;
+            KXArchive archive(&file, CArchive::load);
+            KXObArray back;
+            status = back.serialize(archive);
+            back.deleteAll();
+        },
+        [&](bool failed) {
+            if (!failed)
+                EXPECT_EQ(status, KXRNoError);
+        });
+}
+
+TEST_F(ArchiveCollections, ClosingALoadingArchivePutsTheUnreadBytesBack)
+{
+    KXMemFile file;
+    const Bytes bytes = hex("01 00 00 00 02 00 00 00 03 00 00 00");
+    ASSERT_EQ(file.write(bytes.data(), static_cast<unsigned long>(bytes.size())), KXRNoError);
+    ASSERT_EQ(file.seekToBegin(), KXRNoError);
+    {
+        KXArchive archive(&file, CArchive::load);
+        long value = 0;
+        ASSERT_EQ(archive.load(value), KXRNoError);
+    }
+    EXPECT_EQ(file.getPosition(), 4u);
 }
 
 TEST_F(ArchiveCollections, ANamedObjectKeepsItsName)

@@ -2,6 +2,7 @@
 #include <kxlib/kxarch.h>
 #include <kxlib/kxfile.h>
 
+#include "persistence/disk_full.h"
 #include "support/faults.h"
 #include "support/host.h"
 
@@ -241,6 +242,32 @@ TEST_F(ArchiveTyped, ADamagedStringLengthEndsAtTheEndOfTheData)
     CString text(L"kept");
     EXPECT_EQ(loader.archive->load(text), AENone + CArchiveException::endOfFile);
     EXPECT_EQ(text, CString(L"kept"));
+}
+
+TEST_F(ArchiveTyped, ADiskThatFillsUpIsReportedByAStoreOrByClosing)
+{
+    constexpr long kValues = 3000; // 12000 bytes: the 4096-byte buffer goes to the file three times before Close
+    for (const size_t budget : {0, 1, 4095, 4096, 4097, 8192, 11999, 12000}) {
+        SCOPED_TRACE(budget);
+        const kxtest::TempFolder folder;
+        KXFile file;
+        ASSERT_EQ(file.open(folder / L"full.bin", CFile::modeCreate | CFile::modeReadWrite), KXRNoError);
+        bool reported = false;
+        {
+            const kxtest::DiskFillsAt disk(budget);
+            KXArchive archive(&file, CArchive::store);
+            for (long i = 0; i < kValues && !reported; ++i)
+                reported = archive.store(i) != KXRNoError;
+            try {
+                archive.getCArchive().Close();
+            } catch (CException* thrown) {
+                const afx::CaughtException exception(thrown);
+                reported = true;
+            }
+        }
+        EXPECT_EQ(reported, budget < 12000);
+        EXPECT_EQ(file.close(), KXRNoError);
+    }
 }
 
 // Objects.
