@@ -180,7 +180,7 @@ KXReturn TLVByteStream::readRecord(unsigned short& tag, unsigned short& length, 
         unsigned short got = 0;
         const KXReturn status = readBytes(foundLength, got, bytes.get());
         if (status == FEEndOfFile || (status == KXRNoError && got != foundLength))
-            return failed(recordFailure(FEBadTLVRecord, status));
+            return failed(m_cutShort == FEEndOfFile ? status : recordFailure(m_cutShort, status));
         if (status != KXRNoError)
             return failed(status);
     }
