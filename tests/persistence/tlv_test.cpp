@@ -285,6 +285,29 @@ TEST_P(TlvSource, EveryCutAndChangedByteGivesAStatus)
     });
 }
 
+TEST_P(TlvSource, RunningOutOfMemoryWhileReadingKeepsTheRecord)
+{
+    const Descriptor records = open(kThreeRecords);
+    KXReturn status = KXRNoError;
+    MemoryHandle value;
+    unsigned short tag = 0;
+    unsigned short length = 0;
+    kxtest::forEachFailingAllocation([&] { status = ReadTLV(records.get(), tag, length, value); },
+                                     [&](bool failed) {
+                                         if (failed) {
+                                             EXPECT_EQ(status, KXRMemoryFull);
+                                             EXPECT_TRUE(value.isNull());
+                                             EXPECT_EQ(position(records.get()), 0u) << "the record is still there";
+                                             return;
+                                         }
+                                         ASSERT_EQ(status, KXRNoError);
+                                         EXPECT_EQ(length, 3);
+                                         value.free();
+                                         unsigned long at = 0;
+                                         ASSERT_EQ(SeekToTLV(records.get(), CFile::begin, 0, at), KXRNoError);
+                                     });
+}
+
 INSTANTIATE_TEST_SUITE_P(, TlvSource,
                          testing::Values(SourceKind{"Block", [] { return std::make_unique<BlockSource>(); }},
                                          SourceKind{"Stream", [] { return std::make_unique<StreamSource>(); }},
