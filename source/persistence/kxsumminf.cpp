@@ -86,7 +86,7 @@ BOOL KXSummInfo::initialize()
     const LONG none = 0;
     // The order of creation is the order in the stream.
     const std::pair<DWORD, std::pair<const void*, DWORD>> initial[] = {
-        {PID_CODEPAGE, {&codePage, VT_I2}},       {PIDSI_TITLE, {L"", VT_LPWSTR}},
+        {PID_CODEPAGE, {&codePage, VT_I2}},         {PIDSI_TITLE, {L"", VT_LPWSTR}},
         {PIDSI_SUBJECT, {L"", VT_LPWSTR}},          {PIDSI_AUTHOR, {L"", VT_LPWSTR}},
         {PIDSI_KEYWORDS, {L"", VT_LPWSTR}},         {PIDSI_COMMENTS, {L"", VT_LPWSTR}},
         {PIDSI_TEMPLATE, {L"", VT_LPWSTR}},         {PIDSI_LASTAUTHOR, {L"", VT_LPWSTR}},
