@@ -445,8 +445,7 @@ KXReturn KXRecordArchive::readIntoScratch(unsigned long count)
 {
     unsigned long done = 0;
     while (done < count) {
-        const unsigned long piece =
-            std::min<unsigned long>(count - done, std::max(kFirstStringPiece, done));
+        const unsigned long piece = std::min<unsigned long>(count - done, std::max(kFirstStringPiece, done));
         KX_RETURN_IF_FAILED(growUtf8Scratch(done + piece));
         KX_RETURN_IF_FAILED(loadBlock(m_utf8Scratch.get() + done, piece));
         done += piece;
@@ -495,8 +494,7 @@ KXReturn KXRecordArchive::loadUTF8LengthPrefixed(unsigned char*& bytes, unsigned
 
 KXReturn KXRecordArchive::loadUTF8(unsigned char*& bytes, unsigned long& length, unsigned long& count)
 {
-    return m_readStringsEnhanced ? loadUTF8LengthPrefixed(bytes, length, count)
-                                 : loadUTF8Simple(bytes, length, count);
+    return m_readStringsEnhanced ? loadUTF8LengthPrefixed(bytes, length, count) : loadUTF8Simple(bytes, length, count);
 }
 
 KXReturn KXRecordArchive::loadUTF16(wchar_t*& text, unsigned long& length, unsigned long& count)

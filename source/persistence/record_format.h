@@ -58,9 +58,9 @@ constexpr unsigned short lengthBytesOf(BYTE flags)
 }
 
 template <class T>
-using UnsignedOf = std::conditional_t<sizeof(T) == 1, uint8_t,
-                                      std::conditional_t<sizeof(T) == 2, uint16_t,
-                                                         std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+using UnsignedOf = std::conditional_t<
+    sizeof(T) == 1, uint8_t,
+    std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
 
 template <class U>
 constexpr void putBigEndian(U value, BYTE* out)

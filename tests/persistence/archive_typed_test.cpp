@@ -364,6 +364,35 @@ TEST_F(ArchiveTyped, DamagedObjectTagsAreRefused)
     }
 }
 
+TEST_F(ArchiveTyped, ObjectsNestOnlySoDeep)
+{
+    // Each probe's partner is a new probe: FF FF and the class first, then 01 80 for each further one.
+    const auto chain = [](int length) {
+        Bytes bytes = hex("FF FF 01 00 05 00 50 72 6F 62 65 00 00 00 00");
+        for (int i = 1; i < length; ++i) {
+            const Bytes link = hex("01 80 00 00 00 00");
+            bytes.insert(bytes.end(), link.begin(), link.end());
+        }
+        const Bytes end = hex("00 00");
+        bytes.insert(bytes.end(), end.begin(), end.end());
+        return bytes;
+    };
+    const auto deleteChain = [](CObject* object) {
+        for (auto* probe = static_cast<Probe*>(object); probe;)
+            delete std::exchange(probe, probe->partner);
+    };
+
+    Loader deep(chain(512));
+    CObject* object = nullptr;
+    ASSERT_EQ(deep.archive->loadObject(object), KXRNoError);
+    deleteChain(object);
+
+    Loader tooDeep(chain(100000));
+    object = nullptr;
+    EXPECT_EQ(tooDeep.archive->loadObject(object), AENone + CArchiveException::genericException);
+    EXPECT_EQ(object, nullptr);
+}
+
 TEST_F(ArchiveTyped, ClassesCannotBeStoredUnlessTheyCanBeReadBack)
 {
     KXMemFile file;

@@ -3,6 +3,7 @@
 #include <kxlib/kxdoc.h>
 #include <kxlib/kxfile.h>
 
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
 
@@ -389,6 +390,27 @@ END
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "Contents fffeff046d00610069006e00\n"
                           "Contents SS 257l fffeff047300690064006500\n");
+}
+
+TEST_F(DocumentStreams, RunningOutOfMemoryGivesNoSideArchiveOrAFailedStore)
+{
+    bool gotOne = false;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            gotOne = false;
+            KXOleStreamFile contents;
+            if (!contents.createStream(storage.Get(), L"Contents", 0x1012))
+                return;
+            KXMainArchive archive(&contents, CArchive::store);
+            archive.getMainCArchive().m_pDocument = &document;
+            KXArchive* side = archive.getSlipStream(257);
+            gotOne = side != nullptr && side->store(1L) == KXRNoError;
+            archive.Close();
+        },
+        [&](bool failed) {
+            if (!failed)
+                EXPECT_TRUE(gotOne);
+        });
 }
 
 TEST_F(DocumentStreams, AnArchiveWithoutADocumentHasNoSideArchives)

@@ -68,6 +68,18 @@ struct FailingFile : MemFile
     int readsBeforeFailure = -1;
 };
 
+class CountingSink : public KXStatusSink
+{
+public:
+    void showPercentage(unsigned long done, unsigned long total, unsigned long records, short) override
+    {
+        EXPECT_LE(done, total);
+        EXPECT_EQ(records, 9u);
+        ++calls;
+    }
+    int calls = 0;
+};
+
 /// The double, loaded by the test too, so that its controls are at hand; the library finds it through the product's
 /// common files.
 class ImplodeDouble : public testing::Test
@@ -108,8 +120,12 @@ TEST_F(ImplodeDouble, CompressesAndExpandsThroughTheLibrary)
         const Bytes input = randomBytes(size, static_cast<unsigned>(size));
         MemFile in(input);
         MemFile packed;
-        KXCompressor compressor;
+        CountingSink sink;
+        KXCompressor compressor(nullptr, nullptr, &sink, 9);
+        const DWORD began = GetTickCount();
         ASSERT_TRUE(compressor.compress(&in, &packed)) << size;
+        EXPECT_LE(sink.calls, size == 0 ? 0 : 1 + static_cast<int>((GetTickCount() - began) / 500));
+        EXPECT_GE(sink.calls, size == 0 ? 0 : 1); // the first report comes at once
         EXPECT_EQ(packed.getLength(), size + 6);
         EXPECT_EQ(compressor.getCurrentInFilePos(), size);
         EXPECT_EQ(compressor.getSavedInFileLength(), size);

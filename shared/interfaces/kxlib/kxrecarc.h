@@ -9,6 +9,7 @@
 // error chain, except where a comment says otherwise; after a failure the stream is not to be used further.
 #pragma once
 
+#include <kxframe/file.h>
 #include <kxlib/kxobject.h>
 #include <kxlib/kxstring.h>
 #include <kxlib/kxtwips.h>
@@ -43,11 +44,11 @@ class KXLIB_API KXRecordArchive : public KXObject
     class KXRecordInfo : public KXObject
     {
     public:
-        unsigned long start = 0;       ///< where its value bytes begin
+        unsigned long start = 0;        ///< where its value bytes begin
         unsigned short lengthBytes = 0; ///< 0, 1, 2 or 4
-        BYTE maskByte = 0;             ///< what it added to the mask; 0 when it is not masked
+        BYTE maskByte = 0;              ///< what it added to the mask; 0 when it is not masked
         KXBool enhancedStrings = FALSE; ///< writing: the setting at its start; reading: its own flag
-        unsigned long length = 0;      ///< reading: its value length, as declared or raised
+        unsigned long length = 0;       ///< reading: its value length, as declared or raised
     };
 
     /// The nesting levels ever reached; the archive owns and deletes the entries, which are reused.
