@@ -354,7 +354,8 @@ size_t privateBytes()
 
 void reportStreamMemory()
 {
-    // Sampled, for the process's peak already holds the rows' buffers.
+    // Sampled, for the process's peak already holds the rows' buffers. The text written is made first.
+    textLike();
     const size_t before = privateBytes();
     std::atomic<bool> running = true;
     std::atomic<size_t> highest = before;
