@@ -261,23 +261,28 @@ TEST_F(RegistryKey, DeleteThatRunsOutOfMemoryFailsAndLeavesNoHandle)
 {
     const std::wstring tree = std::wstring(kBase) + L"\\tree";
     buildTree(HKEY_CURRENT_USER, tree);
-    const kxtest::HandleCounts before = kxtest::countHandles();
     bool deleted = false;
-    kxtest::forEachFailingAllocation(
-        [&] {
-            KXRegKey key(HKEY_CURRENT_USER, kBase);
-            deleted = key.deleteSubKey(L"tree");
-        },
-        [&](bool failed) {
-            if (failed) {
-                EXPECT_FALSE(deleted);
+    const auto deleteWhileAllocationsFail = [&] {
+        kxtest::forEachFailingAllocation(
+            [&] {
+                KXRegKey key(HKEY_CURRENT_USER, kBase);
+                deleted = key.deleteSubKey(L"tree");
+            },
+            [&](bool failed) {
+                if (failed) {
+                    EXPECT_FALSE(deleted);
+                } else {
+                    EXPECT_TRUE(deleted);
+                    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, tree.c_str()));
+                }
                 buildTree(HKEY_CURRENT_USER, tree);
-            } else {
-                EXPECT_TRUE(deleted);
-                EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, tree.c_str()));
-            }
-            deleted = false;
-        });
+                deleted = false;
+            });
+    };
+    // The first round also fills the caches of the failure paths.
+    deleteWhileAllocationsFail();
+    const kxtest::HandleCounts before = kxtest::countHandles();
+    deleteWhileAllocationsFail();
     EXPECT_EQ(kxtest::countHandles(), before);
 }
 

@@ -39,8 +39,9 @@ public:
     bool getValue(int index, KXString* name, KXString* data) const;
     /// The default value of the sub-key `subKey` (null: of this key), at most 1023 units.
     bool getValueData(const wchar_t* subKey, KXString* text) const;
-    /// Deletes the sub-key with everything below it; reopens this key as unlock does first. The deletion stops at
-    /// a name longer than 255 units, and then fails. A missing sub-key counts as deleted where it could be created.
+    /// Deletes the sub-key with everything below it; reopens this key as unlock does first. Names are read in 255
+    /// units, so a value with a longer name is not deleted on its own, but only with its key. A missing sub-key
+    /// counts as deleted where it could be created. An empty name fails.
     bool deleteSubKey(const wchar_t* name);
 
 private:
