@@ -54,6 +54,26 @@ BYTE CFBMode::decrypt(BYTE cipherByte)
 
 void CFBMode::encrypt(const BYTE* source, BYTE* target, size_t count)
 {
+    // Whole blocks in words while the segments are blocks; the bytes and their order are those of the loop below.
+    if (m_feedbackSize == kBlockSize) {
+        while (count >= kBlockSize && (m_position == kBlockSize || m_position == 0)) {
+            if (m_position == kBlockSize)
+                refresh();
+            for (int i = 0; i < kBlockSize; i += 8) {
+                uint64_t word = 0;
+                uint64_t key = 0;
+                std::memcpy(&word, source + i, 8);
+                std::memcpy(&key, m_feedback.data() + i, 8);
+                word ^= key;
+                std::memcpy(m_feedback.data() + i, &word, 8);
+                std::memcpy(target + i, &word, 8);
+            }
+            m_position = kBlockSize;
+            source += kBlockSize;
+            target += kBlockSize;
+            count -= kBlockSize;
+        }
+    }
     while (count > 0) {
         startSegmentIfDone();
         const size_t run = std::min<size_t>(count, m_feedbackSize - m_position);
@@ -69,6 +89,25 @@ void CFBMode::encrypt(const BYTE* source, BYTE* target, size_t count)
 
 void CFBMode::decrypt(const BYTE* source, BYTE* target, size_t count)
 {
+    if (m_feedbackSize == kBlockSize) {
+        while (count >= kBlockSize && (m_position == kBlockSize || m_position == 0)) {
+            if (m_position == kBlockSize)
+                refresh();
+            for (int i = 0; i < kBlockSize; i += 8) {
+                uint64_t cipherWord = 0;
+                uint64_t key = 0;
+                std::memcpy(&cipherWord, source + i, 8);
+                std::memcpy(&key, m_feedback.data() + i, 8);
+                std::memcpy(m_feedback.data() + i, &cipherWord, 8);
+                const uint64_t plain = cipherWord ^ key;
+                std::memcpy(target + i, &plain, 8);
+            }
+            m_position = kBlockSize;
+            source += kBlockSize;
+            target += kBlockSize;
+            count -= kBlockSize;
+        }
+    }
     while (count > 0) {
         startSegmentIfDone();
         const size_t run = std::min<size_t>(count, m_feedbackSize - m_position);

@@ -105,6 +105,7 @@ KXArchive* KXMainArchive::getSlipStream(unsigned short streamID)
     baseName += kSlipStreamSuffix;
 
     KXArchive* result = nullptr;
+    // A failure on the way deletes what was made.
     afx::succeeds([&] {
         std::unique_ptr<KXFileBase> stream(
             document->openStream(streamID, IsLoading() ? kOpenSlipStream : kCreateSlipStream, baseName));
@@ -112,14 +113,11 @@ KXArchive* KXMainArchive::getSlipStream(unsigned short streamID)
             return;
         auto archive = std::make_unique<KXArchive>(stream.get(), IsLoading() ? CArchive::load : CArchive::store,
                                                    kSlipStreamBufferSize);
-        result = archive.get();
         auto slip = std::make_unique<KXSlipStream>(std::move(archive), std::move(stream));
         m_slipStreams.SetAt(streamID, slip.get());
-        slip.release();
+        result = slip.release()->archive();
     });
-    // A failure on the way has deleted what was made.
-    CObject* registered = nullptr;
-    return m_slipStreams.Lookup(streamID, registered) ? result : nullptr;
+    return result;
 }
 
 } // namespace KXLib300

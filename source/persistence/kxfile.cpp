@@ -166,14 +166,18 @@ KXFile::~KXFile() = default;
 
 KXReturn KXFile::open(const wchar_t* path, unsigned int openFlags)
 {
-    CFileException error;
-    bool opened = false;
-    if (!afx::succeeds([&] { opened = m_file.Open(path, openFlags, &error); }))
-        return recordFailure(KXRMemoryFull);
-    if (!opened)
-        return openFailure(error.m_cause);
-    m_fileName = path;
-    return KXRNoError;
+    return statusOf([&]() -> KXReturn {
+        CFileException error;
+        if (!m_file.Open(path, openFlags, &error))
+            return openFailure(error.m_cause);
+        try {
+            m_fileName = path;
+        } catch (CException*) {
+            m_file.Abort();
+            throw;
+        }
+        return KXRNoError;
+    });
 }
 
 KXBool KXFile::hasValidFileHandle() const

@@ -127,6 +127,16 @@ KXReturn KXFileSearch::open(const wchar_t* name, const wchar_t* directories, KXB
                             KXBool pathVariable, const wchar_t* registryKey, const wchar_t* registryValueName,
                             const wchar_t* environmentVariable, KXBool standardPlacesFirst)
 {
+    return statusOf([&] {
+        openList(name, directories, windowsDirectories, pathVariable, registryKey, registryValueName,
+                 environmentVariable, standardPlacesFirst);
+    });
+}
+
+void KXFileSearch::openList(const wchar_t* name, const wchar_t* directories, KXBool windowsDirectories,
+                            KXBool pathVariable, const wchar_t* registryKey, const wchar_t* registryValueName,
+                            const wchar_t* environmentVariable, KXBool standardPlacesFirst)
+{
     m_name = name;
     const KXString given = directories;
     const KXString environment = environmentValue(environmentVariable);
@@ -143,7 +153,6 @@ KXReturn KXFileSearch::open(const wchar_t* name, const wchar_t* directories, KXB
     if (pathVariable)
         append(list, environmentValue(L"PATH"));
     m_directories = list;
-    return KXRNoError;
 }
 
 bool KXFileSearch::takeNextDirectory()
@@ -192,6 +201,11 @@ bool KXFileSearch::resume()
 }
 
 KXReturn KXFileSearch::next(KXString& found, KXBool withDirectory)
+{
+    return statusOf([&] { return nextMatch(found, withDirectory); });
+}
+
+KXReturn KXFileSearch::nextMatch(KXString& found, KXBool withDirectory)
 {
     for (;;) {
         bool matched = false;

@@ -97,6 +97,11 @@ Creation createNew(const wchar_t* name)
 
 KXReturn KXFile::makeTempFile(const wchar_t* path, unsigned int openFlags, const wchar_t* prefix)
 {
+    return statusOf([&] { return makeTempFileIn(path, openFlags, prefix); });
+}
+
+KXReturn KXFile::makeTempFileIn(const wchar_t* path, unsigned int openFlags, const wchar_t* prefix)
+{
     const KXString prefixText = prefix ? KXString(prefix) : defaultPrefix();
     const KXString folder = folderFor(path);
     if (!KX_VERIFY(!folder.IsEmpty()))
@@ -151,12 +156,16 @@ KXString KXFile::MakeTempFileName(const wchar_t* extension)
     }
     if (!extension)
         return name;
-    KXString drive, directory, base, oldExtension;
-    FNSplit(name, drive, directory, base, oldExtension);
-    wchar_t renamed[MAX_PATH] = {};
-    if (FNMerge(renamed, MAX_PATH, drive, directory, base, extension) && Rename(name, renamed) == KXRNoError)
-        return renamed;
-    return name;
+    // Short of memory, the file keeps its temporary name, which is still the answer.
+    KXString result = name;
+    afx::succeeds([&] {
+        KXString drive, directory, base, oldExtension;
+        FNSplit(name, drive, directory, base, oldExtension);
+        wchar_t renamed[MAX_PATH] = {};
+        if (FNMerge(renamed, MAX_PATH, drive, directory, base, extension) && Rename(name, renamed) == KXRNoError)
+            result = renamed;
+    });
+    return result;
 }
 
 } // namespace KXLib300

@@ -240,6 +240,34 @@ KXReturn KXFileBuffer::refillBuffer(unsigned long position)
     return status;
 }
 
+KXReturn KXFileBuffer::readLarge(BYTE* out, unsigned long count, unsigned long& bytesRead)
+{
+    const unsigned long held = getNBytesAvailable();
+    std::memcpy(out, m_buffer.buffer + m_buffer.offset, held);
+    m_buffer.offset = m_buffer.nBytes;
+    unsigned long done = held;
+    const unsigned long rest = count - held;
+    const unsigned long direct = rest / m_buffer.size * m_buffer.size;
+    if (direct != 0) {
+        // Whole windows go straight from the file. The window then lies empty behind them, so that none of its old
+        // bytes is served for a place they do not belong to.
+        KX_RETURN_IF_FAILED(flushBuffer());
+        unsigned long got = 0;
+        const KXReturn status = readFromFile(out + done, direct, got);
+        m_lFileOffset += m_buffer.nBytes + got;
+        m_buffer.offset = m_buffer.nBytes = 0;
+        done += got;
+        if (status != KXRNoError || got < direct) {
+            bytesRead = done;
+            return status;
+        }
+    }
+    unsigned long more = 0;
+    const KXReturn status = rest > direct ? read(out + done, rest - direct, more) : KXRNoError;
+    bytesRead = done + more;
+    return status;
+}
+
 KXReturn KXFileBuffer::read(void* buffer, unsigned long count, unsigned long& bytesRead)
 {
     bytesRead = 0;
@@ -253,32 +281,8 @@ KXReturn KXFileBuffer::read(void* buffer, unsigned long count, unsigned long& by
         m_lFileOffset += bytesRead;
         return KXRNoError;
     }
-    if (count > m_buffer.size) {
-        const unsigned long held = getNBytesAvailable();
-        std::memcpy(out, m_buffer.buffer + m_buffer.offset, held);
-        m_buffer.offset = m_buffer.nBytes;
-        unsigned long done = held;
-        const unsigned long rest = count - held;
-        const unsigned long direct = rest / m_buffer.size * m_buffer.size;
-        if (direct != 0) {
-            // Whole windows go straight from the file. The window then lies empty behind them, so that none of its
-            // old bytes is served for a place they do not belong to.
-            KX_RETURN_IF_FAILED(flushBuffer());
-            unsigned long got = 0;
-            const KXReturn status = readFromFile(out + done, direct, got);
-            m_lFileOffset += m_buffer.nBytes + got;
-            m_buffer.offset = m_buffer.nBytes = 0;
-            done += got;
-            if (status != KXRNoError || got < direct) {
-                bytesRead = done;
-                return status;
-            }
-        }
-        unsigned long more = 0;
-        const KXReturn status = rest > direct ? read(out + done, rest - direct, more) : KXRNoError;
-        bytesRead = done + more;
-        return status;
-    }
+    if (count > m_buffer.size)
+        return readLarge(out, count, bytesRead);
     if (getNBytesAvailable() < count)
         KX_RETURN_IF_FAILED(refillBuffer(logicalPosition()));
     const unsigned long take = std::min(count, getNBytesAvailable());

@@ -198,9 +198,32 @@ Rijndael::Rijndael(const BYTE* key, int keyLength)
 
 Rijndael::~Rijndael() = default;
 
+// The forward cipher is the hot path of every encrypted stream, so its rounds are written out.
 void RijndaelEncryption::processBlock(const BYTE* input, BYTE* output) const
 {
-    cipher(kForward, kSBox, kForwardShift, m_roundKeys.get(), m_rounds, input, output);
+    const Word* rk = m_roundKeys.get();
+    const Table& t0 = kForward[0];
+    const Table& t1 = kForward[1];
+    const Table& t2 = kForward[2];
+    const Table& t3 = kForward[3];
+    Word s0 = load(input) ^ rk[0];
+    Word s1 = load(input + 4) ^ rk[1];
+    Word s2 = load(input + 8) ^ rk[2];
+    Word s3 = load(input + 12) ^ rk[3];
+    for (int r = 1; r < m_rounds; ++r) {
+        rk += 4;
+        const Word u0 = t0[s0 >> 24] ^ t1[(s1 >> 16) & 0xFF] ^ t2[(s2 >> 8) & 0xFF] ^ t3[s3 & 0xFF] ^ rk[0];
+        const Word u1 = t0[s1 >> 24] ^ t1[(s2 >> 16) & 0xFF] ^ t2[(s3 >> 8) & 0xFF] ^ t3[s0 & 0xFF] ^ rk[1];
+        const Word u2 = t0[s2 >> 24] ^ t1[(s3 >> 16) & 0xFF] ^ t2[(s0 >> 8) & 0xFF] ^ t3[s1 & 0xFF] ^ rk[2];
+        const Word u3 = t0[s3 >> 24] ^ t1[(s0 >> 16) & 0xFF] ^ t2[(s1 >> 8) & 0xFF] ^ t3[s2 & 0xFF] ^ rk[3];
+        s0 = u0;
+        s1 = u1;
+        s2 = u2;
+        s3 = u3;
+    }
+    const std::array<Word, 4> state = lastRound(kSBox, {s0, s1, s2, s3}, kForwardShift, rk + 4);
+    for (int i = 0; i < 4; ++i)
+        store(state[i], output + 4 * i);
 }
 
 RijndaelDecryption::RijndaelDecryption(const BYTE* key, int keyLength) : Rijndael(key, keyLength)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,18 @@ TEST(Sync, ACriticalSectionKeepsCountersConsistent)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(counter, 40000);
+}
+
+TEST(Sync, AnObjectThatCannotCloseItsHandleLeavesTheLastErrorAlone)
+{
+    constexpr DWORD kCallersError = ERROR_FILE_NOT_FOUND;
+    {
+        CEvent event;
+        // A value that was never a handle, so that the destructor's close fails.
+        CloseHandle(std::exchange(event.m_hObject, reinterpret_cast<HANDLE>(UINT_PTR{0x7FFFFFF0})));
+        SetLastError(kCallersError);
+    }
+    EXPECT_EQ(GetLastError(), kCallersError);
 }
 
 TEST(Sync, NamedEventsOpenTheSameObject)

@@ -2,6 +2,7 @@
 #include <kxlib/kxarch.h>
 #include <kxlib/kxfile.h>
 
+#include "persistence/disk_full.h"
 #include "support/faults.h"
 #include "support/host.h"
 
@@ -243,6 +244,32 @@ TEST_F(ArchiveTyped, ADamagedStringLengthEndsAtTheEndOfTheData)
     EXPECT_EQ(text, CString(L"kept"));
 }
 
+TEST_F(ArchiveTyped, ADiskThatFillsUpIsReportedByAStoreOrByClosing)
+{
+    constexpr long kValues = 3000; // 12000 bytes: the 4096-byte buffer goes to the file three times before Close
+    for (const size_t budget : {0, 1, 4095, 4096, 4097, 8192, 11999, 12000}) {
+        SCOPED_TRACE(budget);
+        const kxtest::TempFolder folder;
+        KXFile file;
+        ASSERT_EQ(file.open(folder / L"full.bin", CFile::modeCreate | CFile::modeReadWrite), KXRNoError);
+        bool reported = false;
+        {
+            const kxtest::DiskFillsAt disk(budget);
+            KXArchive archive(&file, CArchive::store);
+            for (long i = 0; i < kValues && !reported; ++i)
+                reported = archive.store(i) != KXRNoError;
+            try {
+                archive.getCArchive().Close();
+            } catch (CException* thrown) {
+                const afx::CaughtException exception(thrown);
+                reported = true;
+            }
+        }
+        EXPECT_EQ(reported, budget < 12000);
+        EXPECT_EQ(file.close(), KXRNoError);
+    }
+}
+
 // Objects.
 
 TEST_F(ArchiveTyped, ObjectsAreTaggedByClassAndBackReferenced)
@@ -335,6 +362,35 @@ TEST_F(ArchiveTyped, DamagedObjectTagsAreRefused)
         EXPECT_EQ(loader.archive->loadObject(object, RUNTIME_CLASS(Probe)), c.status);
         EXPECT_EQ(object, nullptr);
     }
+}
+
+TEST_F(ArchiveTyped, ObjectsNestOnlySoDeep)
+{
+    // Each probe's partner is a new probe: FF FF and the class first, then 01 80 for each further one.
+    const auto chain = [](int length) {
+        Bytes bytes = hex("FF FF 01 00 05 00 50 72 6F 62 65 00 00 00 00");
+        for (int i = 1; i < length; ++i) {
+            const Bytes link = hex("01 80 00 00 00 00");
+            bytes.insert(bytes.end(), link.begin(), link.end());
+        }
+        const Bytes end = hex("00 00");
+        bytes.insert(bytes.end(), end.begin(), end.end());
+        return bytes;
+    };
+    const auto deleteChain = [](CObject* object) {
+        for (auto* probe = static_cast<Probe*>(object); probe;)
+            delete std::exchange(probe, probe->partner);
+    };
+
+    Loader deep(chain(512));
+    CObject* object = nullptr;
+    ASSERT_EQ(deep.archive->loadObject(object), KXRNoError);
+    deleteChain(object);
+
+    Loader tooDeep(chain(100000));
+    object = nullptr;
+    EXPECT_EQ(tooDeep.archive->loadObject(object), AENone + CArchiveException::genericException);
+    EXPECT_EQ(object, nullptr);
 }
 
 TEST_F(ArchiveTyped, ClassesCannotBeStoredUnlessTheyCanBeReadBack)

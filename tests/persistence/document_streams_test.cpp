@@ -3,6 +3,7 @@
 #include <kxlib/kxdoc.h>
 #include <kxlib/kxfile.h>
 
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
 
@@ -49,6 +50,143 @@ Bytes streamContent(IStorage* storage, const wchar_t* name)
         EXPECT_EQ(stream.read(bytes.data(), static_cast<unsigned long>(bytes.size()), got), KXRNoError);
     return bytes;
 }
+
+/// The COM object's reference count and interface query, for the two wrappers below.
+template <class Interface>
+class Unknown : public Interface
+{
+public:
+    virtual ~Unknown() = default;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (iid != IID_IUnknown && iid != __uuidof(Interface)) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = static_cast<Interface*>(this);
+        this->AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --m_references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+private:
+    ULONG m_references = 1;
+};
+
+/// A stream that reports a full medium for every write once `full` is set.
+class FillingStream : public Unknown<IStream>
+{
+public:
+    FillingStream(IStream* inner, const bool& full) : m_inner(inner), m_full(full) {}
+
+    HRESULT STDMETHODCALLTYPE Read(void* data, ULONG count, ULONG* read) override
+    {
+        return m_inner->Read(data, count, read);
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void* data, ULONG count, ULONG* written) override
+    {
+        return m_full ? STG_E_MEDIUMFULL : m_inner->Write(data, count, written);
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override
+    {
+        return m_inner->Seek(move, origin, position);
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override { return m_inner->SetSize(size); }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream* to, ULARGE_INTEGER count, ULARGE_INTEGER* read,
+                                     ULARGE_INTEGER* written) override
+    {
+        return m_inner->CopyTo(to, count, read, written);
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD flags) override { return m_inner->Commit(flags); }
+    HRESULT STDMETHODCALLTYPE Revert() override { return m_inner->Revert(); }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER at, ULARGE_INTEGER count, DWORD type) override
+    {
+        return m_inner->LockRegion(at, count, type);
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER at, ULARGE_INTEGER count, DWORD type) override
+    {
+        return m_inner->UnlockRegion(at, count, type);
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override { return m_inner->Stat(stat, flags); }
+    HRESULT STDMETHODCALLTYPE Clone(IStream** copy) override { return m_inner->Clone(copy); }
+
+private:
+    afx::ComPtr<IStream> m_inner;
+    const bool& m_full;
+};
+
+/// A storage whose new streams are FillingStreams; everything else goes to a storage in memory.
+class FillingStorage : public Unknown<IStorage>
+{
+public:
+    explicit FillingStorage(IStorage* inner) : m_inner(inner) {}
+
+    HRESULT STDMETHODCALLTYPE CreateStream(const OLECHAR* name, DWORD mode, DWORD r1, DWORD r2,
+                                           IStream** stream) override
+    {
+        afx::ComPtr<IStream> inner;
+        const HRESULT status = m_inner->CreateStream(name, mode, r1, r2, &inner);
+        *stream = SUCCEEDED(status) ? new FillingStream(inner.Get(), full) : nullptr;
+        return status;
+    }
+    HRESULT STDMETHODCALLTYPE OpenStream(const OLECHAR* name, void* r1, DWORD mode, DWORD r2, IStream** stream) override
+    {
+        return m_inner->OpenStream(name, r1, mode, r2, stream);
+    }
+    HRESULT STDMETHODCALLTYPE CreateStorage(const OLECHAR* name, DWORD mode, DWORD r1, DWORD r2,
+                                            IStorage** storage) override
+    {
+        return m_inner->CreateStorage(name, mode, r1, r2, storage);
+    }
+    HRESULT STDMETHODCALLTYPE OpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB exclude,
+                                          DWORD reserved, IStorage** storage) override
+    {
+        return m_inner->OpenStorage(name, priority, mode, exclude, reserved, storage);
+    }
+    HRESULT STDMETHODCALLTYPE CopyTo(DWORD count, const IID* excluded, SNB names, IStorage* to) override
+    {
+        return m_inner->CopyTo(count, excluded, names, to);
+    }
+    HRESULT STDMETHODCALLTYPE MoveElementTo(const OLECHAR* name, IStorage* to, const OLECHAR* newName,
+                                            DWORD flags) override
+    {
+        return m_inner->MoveElementTo(name, to, newName, flags);
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD flags) override { return m_inner->Commit(flags); }
+    HRESULT STDMETHODCALLTYPE Revert() override { return m_inner->Revert(); }
+    HRESULT STDMETHODCALLTYPE EnumElements(DWORD r1, void* r2, DWORD r3, IEnumSTATSTG** elements) override
+    {
+        return m_inner->EnumElements(r1, r2, r3, elements);
+    }
+    HRESULT STDMETHODCALLTYPE DestroyElement(const OLECHAR* name) override { return m_inner->DestroyElement(name); }
+    HRESULT STDMETHODCALLTYPE RenameElement(const OLECHAR* oldName, const OLECHAR* newName) override
+    {
+        return m_inner->RenameElement(oldName, newName);
+    }
+    HRESULT STDMETHODCALLTYPE SetElementTimes(const OLECHAR* name, const FILETIME* created, const FILETIME* accessed,
+                                              const FILETIME* modified) override
+    {
+        return m_inner->SetElementTimes(name, created, accessed, modified);
+    }
+    HRESULT STDMETHODCALLTYPE SetClass(REFCLSID id) override { return m_inner->SetClass(id); }
+    HRESULT STDMETHODCALLTYPE SetStateBits(DWORD bits, DWORD mask) override
+    {
+        return m_inner->SetStateBits(bits, mask);
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override { return m_inner->Stat(stat, flags); }
+
+    bool full = false;
+
+private:
+    afx::ComPtr<IStorage> m_inner;
+};
 
 class DocumentStreams : public testing::Test
 {
@@ -194,6 +332,85 @@ TEST_F(DocumentStreams, ASideStreamNameMayNotBeTooLong)
     archive.getMainCArchive().m_pDocument = &document;
     EXPECT_EQ(archive.getSlipStream(257), nullptr);
     archive.Close();
+}
+
+TEST_F(DocumentStreams, CloseReportsASideArchiveThatCannotBeWritten)
+{
+    afx::ComPtr<FillingStorage> filling;
+    filling.Attach(new FillingStorage(storage.Get()));
+    TestDoc full;
+    full.SetRootStorage(filling.Get());
+    KXOleStreamFile contents;
+    ASSERT_TRUE(contents.createStream(filling.Get(), L"Contents", 0x1012));
+    KXMainArchive archive(&contents, CArchive::store);
+    archive.getMainCArchive().m_pDocument = &full;
+    KXArchive* side = archive.getSlipStream(257);
+    ASSERT_NE(side, nullptr);
+    // Less than the side archive's buffer: nothing reaches the stream before Close.
+    for (long i = 0; i < 500; ++i)
+        ASSERT_EQ(side->store(i), KXRNoError);
+    filling->full = true;
+    bool reported = false;
+    try {
+        archive.Close();
+    } catch (CException* thrown) {
+        const afx::CaughtException exception(thrown);
+        reported = true;
+    }
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(DocumentStreams, AnOutsideReaderFindsTheSideStreamBesideTheMainStream)
+{
+    const kxtest::TempFolder folder;
+    afx::ComPtr<IStorage> file;
+    ASSERT_EQ(StgCreateDocfile(folder / L"sides.doc", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &file),
+              S_OK);
+    {
+        TestDoc onDisk;
+        onDisk.SetRootStorage(file.Get());
+        KXOleStreamFile contents;
+        ASSERT_TRUE(contents.createStream(file.Get(), L"Contents", 0x1012));
+        KXMainArchive archive(&contents, CArchive::store);
+        archive.getMainCArchive().m_pDocument = &onDisk;
+        ASSERT_EQ(archive.store(CString(L"main")), KXRNoError);
+        ASSERT_EQ(archive.getSlipStream(257)->store(CString(L"side")), KXRNoError);
+        archive.Close();
+        ASSERT_EQ(contents.close(), KXRNoError);
+    }
+    file.Reset();
+
+    const kxtest::CommandResult run = kxtest::runShell(folder, R"(python3 - <<'END'
+import olefile
+with olefile.OleFileIO('sides.doc') as ole:
+    for name in sorted('/'.join(entry) for entry in ole.listdir()):
+        print(name, ole.openstream(name).read().hex())
+END
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "Contents fffeff046d00610069006e00\n"
+                          "Contents SS 257l fffeff047300690064006500\n");
+}
+
+TEST_F(DocumentStreams, RunningOutOfMemoryGivesNoSideArchiveOrAFailedStore)
+{
+    bool gotOne = false;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            gotOne = false;
+            KXOleStreamFile contents;
+            if (!contents.createStream(storage.Get(), L"Contents", 0x1012))
+                return;
+            KXMainArchive archive(&contents, CArchive::store);
+            archive.getMainCArchive().m_pDocument = &document;
+            KXArchive* side = archive.getSlipStream(257);
+            gotOne = side != nullptr && side->store(1L) == KXRNoError;
+            archive.Close();
+        },
+        [&](bool failed) {
+            if (!failed)
+                EXPECT_TRUE(gotOne);
+        });
 }
 
 TEST_F(DocumentStreams, AnArchiveWithoutADocumentHasNoSideArchives)

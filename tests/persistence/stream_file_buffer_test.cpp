@@ -1,6 +1,7 @@
 // The memory window over a file, against a byte vector that does the same work plainly.
 #include <kxlib/kxfile.h>
 
+#include "persistence/disk_full.h"
 #include "support/host.h"
 
 #include <algorithm>
@@ -204,6 +205,24 @@ TEST_F(StreamFileBuffer, CopyToStopsAtTheSourcesEnd)
     EXPECT_EQ(source.copyTo(&exactDestination, 70000), KXRNoError);
     ASSERT_EQ(exactDestination.close(), KXRNoError);
     EXPECT_EQ(exact.content(), Bytes(stored.begin() + 10, stored.begin() + 70010));
+}
+
+TEST_F(StreamFileBuffer, AFileThatFillsUpIsReportedWhateverItsSize)
+{
+    const Bytes data = pattern(100);
+    for (unsigned long budget = 0; budget <= 100; ++budget) {
+        SCOPED_TRACE(budget);
+        kxtest::FailingFile target(budget);
+        KXFileBuffer buffer(&target, 7);
+        KXReturn status = KXRNoError;
+        for (size_t at = 0; at < data.size() && status == KXRNoError; at += 13) {
+            const unsigned long count = static_cast<unsigned long>(std::min<size_t>(13, data.size() - at));
+            status = buffer.write(data.data() + at, count);
+        }
+        if (status == KXRNoError)
+            status = buffer.close();
+        EXPECT_EQ(status, budget < 100 ? FEDiskFull : KXRNoError);
+    }
 }
 
 /// The same random reads, writes, seeks and flushes through a buffer and on a plain byte vector.

@@ -118,6 +118,28 @@ TEST(TempTimes, AreLocalAndValid)
     EXPECT_FALSE(KXFile::GetTimes(folder / L"none", created, accessed, written));
 }
 
+HANDLE WINAPI findWithoutCreationTime(LPCWSTR path, LPWIN32_FIND_DATAW data)
+{
+    const HANDLE search = FindFirstFileW(path, data);
+    if (search != INVALID_HANDLE_VALUE)
+        data->ftCreationTime = FILETIME{};
+    return search;
+}
+
+TEST(TempTimes, AZeroCreationTimeReadsAsTheLastWrite)
+{
+    kxtest::host();
+    TempFolder folder;
+    kxtest::writeFile(folder / L"t", "t");
+    COleDateTime created, accessed, written;
+    {
+        const kxtest::ImportPatch patch(kxtest::kLibrary, "FindFirstFileW", findWithoutCreationTime);
+        ASSERT_TRUE(KXFile::GetTimes(folder / L"t", created, accessed, written));
+    }
+    EXPECT_EQ(created.GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(created.m_dt, written.m_dt);
+}
+
 TEST(TempPaths, ResolvesAgainstABaseAndPutsTheCurrentDirectoryBack)
 {
     kxtest::host();
@@ -165,6 +187,26 @@ TEST(TempInfo, CarriesOnlyTheHiddenAndSystemBits)
     EXPECT_FALSE(attributes & FILE_ATTRIBUTE_READONLY) << "the target keeps its own read-only bit";
     SetFileAttributesW(folder / L"old", FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesW(folder / L"new", FILE_ATTRIBUTE_NORMAL);
+}
+
+BOOL WINAPI noFileSecurityToRead(LPCWSTR, SECURITY_INFORMATION, PSECURITY_DESCRIPTOR, DWORD, LPDWORD)
+{
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return FALSE;
+}
+
+TEST(TempInfo, ASystemWithoutFileSecurityKeepsOnlyAttributes)
+{
+    kxtest::host();
+    TempFolder folder;
+    kxtest::writeFile(folder / L"old", "");
+    kxtest::writeFile(folder / L"new", "");
+    KXFileInfo info;
+    {
+        const kxtest::ImportPatch patch(kxtest::kLibrary, "GetFileSecurityW", noFileSecurityToRead);
+        EXPECT_EQ(info.getInfo(folder / L"old"), KXRNoError);
+    }
+    EXPECT_EQ(info.setInfo(folder / L"new"), KXRNoError);
 }
 
 TEST(TempInfo, CarriesTheAccessControlListAndReportsMissingFiles)

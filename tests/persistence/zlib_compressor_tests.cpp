@@ -280,6 +280,73 @@ TEST(ZlibFileCompressor, ReportsEveryCutAndChangedByte)
     EXPECT_EQ(got, 0u);
 }
 
+/// A file that claims more bytes than it holds.
+struct OverstatedFile : MemFile
+{
+    using MemFile::MemFile;
+    unsigned long getLength() override { return MemFile::getLength() + 10; }
+};
+
+// A file that ends before its length fails the compression instead of waiting for the rest.
+TEST(ZlibFileCompressor, FailsOnInputShorterThanItsLength)
+{
+    for (const size_t size : {size_t{0}, size_t{100}, size_t{64512}}) {
+        OverstatedFile in(textLike(size, 13));
+        MemFile out;
+        KXZFileBufferCompressor compressor(&in, &out);
+        unsigned long length = 0;
+        const KXReturn status = compressor.compress(length, FALSE, kKey.data(), kVector.data());
+        EXPECT_TRUE(status == KXRZStreamFailed || status == FEEndOfFile) << size << ' ' << status;
+    }
+}
+
+/// A memory file whose writes fail once `limit` bytes are written.
+struct FullDisk : MemFile
+{
+    explicit FullDisk(unsigned long bytes) : limit(bytes) {}
+    KXReturn write(const void* data, unsigned long count) override
+    {
+        if (count > limit)
+            return FEDiskFull;
+        limit -= count;
+        return MemFile::write(data, count);
+    }
+    unsigned long limit;
+};
+
+// A disk that fills at any byte is reported by each writer of compressed or expanded data.
+TEST(ZlibFileCompressor, ReportsADiskThatFillsAtAnyByte)
+{
+    const Bytes input = textLike(500000, 14);
+    const Compressed whole = compressBuffered(input, true);
+    ASSERT_OK(whole.status);
+    for (const unsigned long limit : {0UL, 1UL, 64511UL, 64512UL, 64513UL, whole.length - 1}) {
+        MemFile in(input);
+        FullDisk out(limit);
+        KXZFileBufferCompressor compressor(&in, &out);
+        unsigned long length = 0;
+        EXPECT_EQ(compressor.compress(length, TRUE, kKey.data(), kVector.data()), FEDiskFull) << limit;
+
+        MemFile hostIn(input);
+        FullDisk hostOut(limit);
+        KXZCompressor host;
+        EXPECT_EQ(host.compress(&hostIn, 0, static_cast<unsigned long>(input.size()), &hostOut, length, 0, kKey.data(),
+                                kVector.data(), TRUE),
+                  FEDiskFull)
+            << limit;
+    }
+    for (const unsigned long limit : {0UL, 64511UL, 64512UL, 200000UL, static_cast<unsigned long>(input.size() - 1)}) {
+        MemFile packed(whole.file);
+        FullDisk expanded(limit);
+        KXZCompressor host;
+        unsigned long produced = 0;
+        EXPECT_EQ(
+            host.decompress(&packed, 0, whole.length, &expanded, produced, FALSE, 0, TRUE, kKey.data(), kVector.data()),
+            FEDiskFull)
+            << limit;
+    }
+}
+
 TEST(ZlibFileCompressor, ReportsMemoryThatRunsOut)
 {
     const Bytes input = textLike(100000, 8);

@@ -1,5 +1,6 @@
 // Synchronisation objects.
 #include <kxframe/exception.h>
+#include <kxframe/scoped.h>
 #include <kxframe/sync.h>
 
 IMPLEMENT_DYNAMIC(CSyncObject, CObject)
@@ -22,6 +23,7 @@ CSyncObject::CSyncObject(HANDLE object) : m_hObject(object) {}
 
 CSyncObject::~CSyncObject()
 {
+    const afx::KeepLastError keep;
     if (m_hObject)
         CloseHandle(m_hObject);
 }

@@ -10,6 +10,7 @@ IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 
 CDC::~CDC()
 {
+    const afx::KeepLastError keep;
     if (m_hDC)
         DeleteDC();
 }

@@ -34,6 +34,7 @@ Wrapper* wrapperOf(HGDIOBJ object)
 
 CGdiObject::~CGdiObject()
 {
+    const afx::KeepLastError keep;
     DeleteObject();
 }
 

@@ -20,6 +20,10 @@ constexpr std::uint32_t kMaxIndex = 0x7FFFFFFE;
 /// Stored files carry class names of at most this many bytes; a longer one is damage.
 constexpr std::uint16_t kMaxClassNameLength = 255;
 
+/// Objects read inside objects nest no deeper than this: a damaged stream could otherwise nest until the stack ends.
+/// Stored documents nest a few levels.
+constexpr UINT kMaxObjectNesting = 512;
+
 /// Strings are read in steps of this many units, so that a damaged length never sizes an allocation.
 constexpr UINT kStringStep = 32768;
 
@@ -389,7 +393,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expectedClass)
     if (!object)
         AfxThrowArchiveException(CArchiveException::badClass);
     const size_t index = m_loaded.size();
+    struct Nesting
+    {
+        UINT& depth;
+        ~Nesting() { --depth; }
+    } nesting{++m_nesting};
     try {
+        if (m_nesting > kMaxObjectNesting)
+            AfxThrowArchiveException(CArchiveException::genericException);
         registerLoaded({entry.runtimeClass, object, entry.schema, false});
         const UINT outerSchema = std::exchange(m_objectSchema, entry.schema);
         object->Serialize(*this);

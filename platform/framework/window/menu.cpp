@@ -7,6 +7,7 @@ IMPLEMENT_DYNAMIC(CMenu, CObject)
 
 CMenu::~CMenu()
 {
+    const afx::KeepLastError keep;
     DestroyMenu();
 }
 

@@ -15,6 +15,7 @@ const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
 
 CWnd::~CWnd()
 {
+    const afx::KeepLastError keep;
     // Only the permanent object of a window destroys it; the stand-ins above and temporary wrappers never are one.
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
         DestroyWindow();

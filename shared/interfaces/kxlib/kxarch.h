@@ -14,7 +14,9 @@ class KXFileBase;
 inline constexpr unsigned short KXArchiveVersion = 0x0500;
 
 /// Holds one framework archive and nothing else, so that any framework archive can be treated as one.
-/// A failed call has recorded its status in the error chain; no exception leaves it.
+/// A failed call has recorded its status in the error chain; no exception leaves it. Values wait in the archive's
+/// buffer until it fills: the destructor writes the rest and drops a failure, so a writer that must hear of one closes
+/// the framework archive first (getCArchive().Close(), which throws).
 class KXLIB_API KXArchive
 {
 public:

@@ -130,7 +130,12 @@ public:
     explicit KXErrorChain(KXErrorInfo* newest);
     ~KXErrorChain();
 
-    KXErrorChain& operator=(const KXErrorChain& other) { return *this = other.m_newest; }
+    KXErrorChain& operator=(const KXErrorChain& other)
+    {
+        if (this != &other)
+            *this = other.m_newest;
+        return *this;
+    }
     KXErrorChain& operator=(KXErrorInfo* newest);
     /// Describes a framework exception, which stays the caller's. A file or archive exception also clears the current
     /// chain; one of an unknown class leaves this chain as it was. A record that cannot be made gives MemoryFull.

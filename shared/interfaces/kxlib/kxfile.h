@@ -42,9 +42,9 @@ class KXLIB_API KXFileBase : public KXObject
     virtual KXReturn seekToBegin() = 0;
     /// `length` receives the new position.
     virtual KXReturn seekToEnd(unsigned long& length) = 0;
-    /// KXUnknownLength when unknown; records nothing.
+    /// KXUnknownLength when unknown, also beyond 32 bits; records nothing.
     virtual unsigned long getPosition() = 0;
-    /// KXUnknownLength when unknown; records nothing.
+    /// KXUnknownLength when unknown, also beyond 32 bits; records nothing.
     virtual unsigned long getLength() = 0;
     virtual KXReturn setLength(unsigned long length) = 0;
     /// A second file object on the same data with a position of its own, which the caller deletes. `openFlags` are
@@ -142,6 +142,8 @@ class KXLIB_API KXFile : public KXFileImpl
                                                   KXString& absolutePath);
 
 private:
+    KXReturn makeTempFileIn(const wchar_t* path, unsigned int openFlags, const wchar_t* prefix);
+
     CFile m_file;
     KXString m_fileName;
 };
@@ -250,7 +252,7 @@ public:
     /// `environmentVariable`, the string value `registryValue` of HKEY_LOCAL_MACHINE `registryKey`, and with
     /// `windowsDirectories` the Windows folder's "velmora" and the System folder; the standard places and the
     /// environment come first when `standardPlacesFirst` is set. With `pathVariable`, "PATH" ends the list.
-    /// Always 0.
+    /// 0 unless memory runs out.
     KXReturn open(const wchar_t* name, const wchar_t* directories, KXBool windowsDirectories, KXBool pathVariable,
                   const wchar_t* registryKey, const wchar_t* registryValue, const wchar_t* environmentVariable,
                   KXBool standardPlacesFirst);
@@ -272,6 +274,10 @@ private:
         resuming
     };
 
+    void openList(const wchar_t* name, const wchar_t* directories, KXBool windowsDirectories, KXBool pathVariable,
+                  const wchar_t* registryKey, const wchar_t* registryValue, const wchar_t* environmentVariable,
+                  KXBool standardPlacesFirst);
+    KXReturn nextMatch(KXString& found, KXBool withDirectory);
     bool takeNextDirectory();
     bool findFirst();
     bool resume();
@@ -405,6 +411,8 @@ private:
     /// Where the window's bytes end in the file; 0 for an empty window.
     unsigned long windowEnd() const;
     KXReturn noFile();
+    /// A read larger than the window: what the window holds, whole windows straight from the file, then the rest.
+    KXReturn readLarge(BYTE* out, unsigned long count, unsigned long& bytesRead);
 };
 
 /// The file status of a structured-storage result; 0 for S_OK and STG_S_CONVERTED, FEGeneric for anything unknown.

@@ -1,6 +1,7 @@
 // A stand-in for the outside implode library with its two entry points and callbacks. Its coding is its own and
 // trivially reversible: the compression type and dictionary bits, the input's length as four little-endian bytes,
-// then each input byte XOR 0x5A. Explode refuses a header or length that does not fit. The tests make either entry
+// then each input byte XOR 0x5A. Explode reads no further than its data, and refuses a header that does not fit
+// or data shorter than its length. The tests make either entry
 // point fail on request, and see which work buffer each thread was given.
 #include <windows.h>
 
@@ -35,6 +36,22 @@ std::vector<char> readAll(ReadCallback read, void* parameter)
             return input;
         input.insert(input.end(), piece, piece + got);
     }
+}
+
+/// Exactly `count` bytes, as far as there are any: explode stops reading at the end of its data, as the real one does.
+std::vector<char> readExactly(ReadCallback read, void* parameter, size_t count)
+{
+    std::vector<char> input(count);
+    size_t done = 0;
+    while (done < count) {
+        unsigned size = static_cast<unsigned>(count - done < kReadPiece ? count - done : kReadPiece);
+        const unsigned got = read(input.data() + done, &size, parameter);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    input.resize(done);
+    return input;
 }
 
 void writeAll(WriteCallback write, void* parameter, std::vector<char>& output)
@@ -79,15 +96,15 @@ extern "C" __declspec(dllexport) unsigned explode(ReadCallback read, WriteCallba
     lastWorkBuffer = work;
     if (failing == 2)
         return kBadData;
-    const std::vector<char> input = readAll(read, parameter);
-    if (input.size() < 6 || input[0] > 1 || input[1] < 4 || input[1] > 6)
+    const std::vector<char> header = readExactly(read, parameter, 6);
+    if (header.size() < 6 || header[0] > 1 || header[1] < 4 || header[1] > 6)
         return kInvalidDictionarySize;
     size_t length = 0;
     for (int i = 0; i < 4; ++i)
-        length |= static_cast<size_t>(static_cast<unsigned char>(input[2 + i])) << (8 * i);
-    if (length != input.size() - 6)
+        length |= static_cast<size_t>(static_cast<unsigned char>(header[2 + i])) << (8 * i);
+    std::vector<char> output = readExactly(read, parameter, length);
+    if (output.size() != length)
         return kBadData;
-    std::vector<char> output(input.begin() + 6, input.end());
     for (char& c : output)
         c = static_cast<char>(c ^ kMask);
     writeAll(write, parameter, output);

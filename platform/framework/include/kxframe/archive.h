@@ -77,7 +77,7 @@ public:
 
     void WriteObject(const CObject* object);
     /// A new object, which the caller owns, or one read before; null when null was stored. It must be of
-    /// `expectedClass` when that is given (badClass).
+    /// `expectedClass` when that is given (badClass). Objects nest at most 512 deep (genericException).
     CObject* ReadObject(const CRuntimeClass* expectedClass);
     /// The class tag alone, as WriteObject writes it before an object.
     void WriteClass(const CRuntimeClass* runtimeClass);
@@ -131,6 +131,7 @@ protected:
     UINT m_next = 0;  ///< The next byte to read or write.
     UINT m_limit = 0; ///< Loading: the end of the bytes read; storing: unused.
     UINT m_objectSchema = static_cast<UINT>(-1);
+    UINT m_nesting = 0; ///< Loading: how many objects are being read, one inside the other.
 
     /// Storing: the index of every class and object written.
     std::unordered_map<const void*, std::uint32_t> m_storedIndex;

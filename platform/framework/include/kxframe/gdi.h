@@ -7,8 +7,8 @@
 class CBitmap;
 class CDC;
 
-/// Deletes its handle when it dies, which is harmless for a stock or pseudo handle. One handle may be attached to
-/// several wrappers; all but one must then detach it.
+/// Deletes its handle when it dies, which is harmless for a stock or pseudo handle and leaves the last error alone. One
+/// handle may be attached to several wrappers; all but one must then detach it.
 class KXFRAME_API CGdiObject : public CObject
 {
     DECLARE_DYNAMIC(CGdiObject)

@@ -4,6 +4,7 @@
 #include <kxframe/object.h>
 
 /// Owns a kernel object that can be waited for. Constructors throw the resource exception when Windows gives none.
+/// Closing it, as the object dies, leaves the thread's last error alone.
 class KXFRAME_API CSyncObject : public CObject
 {
     DECLARE_DYNAMIC(CSyncObject)

@@ -1,0 +1,48 @@
+#include "record_support.h"
+
+using namespace KXLib300;
+
+namespace kxtest {
+
+CapturedFile::~CapturedFile()
+{
+    if (m_sink)
+        *m_sink = content();
+}
+
+Bytes CapturedFile::content()
+{
+    Bytes bytes(getLength());
+    unsigned long got = 0, ignored = 0;
+    seek(0, CFile::begin, ignored);
+    if (!bytes.empty())
+        KXMemFile::read(bytes.data(), static_cast<unsigned long>(bytes.size()), got);
+    bytes.resize(got);
+    return bytes;
+}
+
+KXMemFile* memoryFileWith(const Bytes& content)
+{
+    auto* file = new KXMemFile;
+    if (!content.empty())
+        EXPECT_OK(file->write(content.data(), static_cast<unsigned long>(content.size())));
+    EXPECT_OK(file->seekToBegin());
+    return file;
+}
+
+Bytes recordBytes(const std::function<void(KXRecordArchive&)>& write, unsigned short schema)
+{
+    Bytes bytes;
+    {
+        KXRecordArchive archive(new CapturedFile(&bytes), schema, 0);
+        write(archive);
+    }
+    return bytes;
+}
+
+std::unique_ptr<KXRecordArchive> readerOf(const Bytes& content, unsigned short schema)
+{
+    return std::make_unique<KXRecordArchive>(memoryFileWith(content), schema, 0);
+}
+
+} // namespace kxtest
