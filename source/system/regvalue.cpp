@@ -42,7 +42,9 @@ std::optional<StoredValue> readValue(HKEY root, const wchar_t* path, const wchar
     return stored;
 }
 
-bool copyWithin(wchar_t (&target)[256], const std::wstring& text)
+/// The text and its terminator, when both fit.
+template <size_t units>
+bool copyWithin(wchar_t (&target)[units], const std::wstring& text)
 {
     if (!KX_VERIFY(text.size() < std::size(target)))
         return false;
@@ -112,7 +114,7 @@ void KXRegValueBase<T>::init(HKEY root, const std::wstring& path, const std::wst
 template <class T>
 bool KXRegValueBase<T>::get(T* out)
 {
-    KX_ASSERT(hBaseKey != nullptr);
+    KX_ASSERT(hBaseKey != nullptr && out != nullptr);
     if (!out)
         return false;
     bool read = false;
