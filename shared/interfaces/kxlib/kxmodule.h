@@ -10,6 +10,7 @@
 namespace KXLib300 {
 
 class DiagnosticLog;
+enum KXHelpFormat : int; // <kxlib/kxhelp.h>
 
 /// Joins the library's classes and resources to the current module state. A DLL with a state of its own calls it
 /// from its InitInstance; an executable need not.
@@ -69,6 +70,13 @@ class KXLIB_API KXModule : public CWinApp
     KXReturn loadResourceDLL(const wchar_t* baseName, int version, LANGID language = 0);
     LANGID getUILangID() const { return m_uiLanguage; }
     HANDLE getResourceManagerSession() const { return m_hResMgr; }
+
+    /// The help settings of the module's help key under HKEY_LOCAL_MACHINE: its "Format", its "BaseName" and the
+    /// folder of the user's language. FALSE when the key or one of them is missing; the outputs may then be partly set.
+    KXBool getHelpInfo(KXHelpFormat& format, KXString& directory, KXString& baseName);
+    /// The help key's folder of the user's language, named by the language's name or its first two letters; else
+    /// English's. FALSE when there is none.
+    virtual KXBool getHelpDirectory(KXString& directory);
 
     /// A silent module shows no alerts and asks no questions. Modules start silent.
     BOOL RunSilent() const { return m_silent; }

@@ -9,6 +9,7 @@
 // error chain, except where a comment says otherwise; after a failure the stream is not to be used further.
 #pragma once
 
+#include <kxframe/file.h>
 #include <kxlib/kxobject.h>
 #include <kxlib/kxstring.h>
 #include <kxlib/kxtwips.h>
