@@ -9,6 +9,7 @@
 
 namespace KXLib300 {
 
+class DiagnosticLog;
 enum KXHelpFormat : int; // <kxlib/kxhelp.h>
 
 /// Joins the library's classes and resources to the current module state. A DLL with a state of its own calls it
@@ -80,6 +81,11 @@ class KXLIB_API KXModule : public CWinApp
     /// A silent module shows no alerts and asks no questions. Modules start silent.
     BOOL RunSilent() const { return m_silent; }
 
+    /// The module's diagnostic log, which the module owns; null until InitDiagnosticLogging. The module does not
+    /// delete it: ExitDiagnosticLogging does.
+    DiagnosticLog* getDiagnosticLog() const { return m_diagnosticLog; }
+    void setDiagnosticLog(DiagnosticLog* log) { m_diagnosticLog = log; }
+
     /// For KXDLL. A DLL is listed once, with one module; unlisting does not delete it. FALSE when the DLL is listed
     /// already, or memory runs out.
     KXBool registerDLL(KXDLL* dll);
@@ -142,6 +148,7 @@ protected:
     LANGID m_uiLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_CAN);
     KXString helpRegKey;
     BOOL m_silent = TRUE;
+    DiagnosticLog* m_diagnosticLog = nullptr;
     HANDLE m_hResMgr = nullptr;
 
 private:
