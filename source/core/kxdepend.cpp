@@ -1,6 +1,7 @@
 // Dependency notification and named objects of a document.
 #include <kxlib/kxarch.h>
 #include <kxlib/kxdepend.h>
+#include <kxlib/kxrecarc.h>
 
 #include "core/document_names.h"
 #include "core/failure.h"
@@ -104,16 +105,17 @@ KXReturn KXObjectWithName::loadFrom(KXArchive& archive)
     return KXRNoError;
 }
 
-// The record archive is not part of the library yet; these report so until it is.
-
-KXReturn KXObjectWithName::store(KXRecordArchive&) const
+KXReturn KXObjectWithName::store(KXRecordArchive& archive) const
 {
-    return recordFailure(KXRNotImplemented);
+    // Storing gives an object without a name its generated one, as getName does.
+    return archive.store(const_cast<KXObjectWithName*>(this)->getName());
 }
 
-KXReturn KXObjectWithName::load(KXRecordArchive&, unsigned long&)
+KXReturn KXObjectWithName::load(KXRecordArchive& archive, unsigned long& counter)
 {
-    return recordFailure(KXRNotImplemented);
+    KXString name;
+    KX_RETURN_IF_FAILED(archive.load(name, counter));
+    return adoptLoadedName(name, NameManagerOf(archive.getDocument()));
 }
 
 } // namespace KXLib300

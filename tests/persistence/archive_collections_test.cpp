@@ -1,8 +1,10 @@
 // The collections' and the object root's archive forms, through real archives.
 #include <kxlib/kxarch.h>
 #include <kxlib/kxdepend.h>
+#include <kxlib/kxdoc.h>
 #include <kxlib/kxfile.h>
 #include <kxlib/kxmap.h>
+#include <kxlib/kxrecarc.h>
 #include <kxlib/ordcltn.h>
 #include <kxlib/ordcltn2.h>
 
@@ -44,9 +46,16 @@ IMPLEMENT_SERIAL(Item, KXObject, 1)
 class Named : public KXObjectWithName
 {
 public:
-    KXDoc* getDocument() const override { return nullptr; }
+    Named() = default;
+    explicit Named(KXDoc* document) : m_document(document) {}
+    ~Named() override { delist(); }
+
+    KXDoc* getDocument() const override { return m_document; }
     void getBaseName(KXString& baseName) override { baseName = KXString(L"Named"); }
     unsigned short getTypeID() override { return 1; }
+
+private:
+    KXDoc* m_document = nullptr;
 };
 
 Bytes contentOf(KXFileBase& file)
@@ -74,6 +83,9 @@ Bytes roundTrip(Store store, Load load)
     load(archive);
     return bytes;
 }
+
+class Document : public KXDoc
+{};
 
 class ArchiveCollections : public testing::Test
 {
@@ -294,6 +306,44 @@ TEST_F(ArchiveCollections, ANamedObjectKeepsItsName)
                         [&](KXArchive& a) { EXPECT_EQ(back.loadFrom(a), KXRNoError); }),
               hex("FF FE FF 05 41 00 6C 00 70 00 68 00 61 00"));
     EXPECT_STREQ(back.getName(), L"Alpha");
+}
+
+TEST_F(ArchiveCollections, NamesGoIntoRecordsAndATakenOneIsMadeUnique)
+{
+    const kxtest::TempFolder folder;
+    const CString path = folder / L"names.rec";
+    Document document;
+    Named first(&document), second(&document);
+    ASSERT_TRUE(first.setName(L"Alpha"));
+    ASSERT_TRUE(second.setName(L"Beta"));
+    {
+        auto* file = new KXFile;
+        ASSERT_EQ(file->open(path, CFile::modeCreate | CFile::modeReadWrite), KXRNoError);
+        KXRecordArchive writer(file, 1, 0);
+        ASSERT_EQ(writer.startRecord(1, 1, kTwoByteLength), KXRNoError);
+        ASSERT_EQ(first.store(writer), KXRNoError);
+        ASSERT_EQ(second.store(writer), KXRNoError);
+        ASSERT_EQ(writer.endRecord(), KXRNoError);
+        ASSERT_EQ(writer.flushBuffer(), KXRNoError);
+    }
+
+    // Read into the same document, where both names are taken: the first object is the one listed as Alpha, so it
+    // keeps its name; Beta belongs to another object, so the reading one gets a unique name instead.
+    auto* file = new KXFile;
+    ASSERT_EQ(file->open(path, CFile::modeRead), KXRNoError);
+    KXRecordArchive reader(file, 1, 0);
+    reader.setDocument(&document);
+    unsigned short schema = 1;
+    unsigned long length = 0;
+    ASSERT_EQ(reader.loadNextRecordHeader(1, schema, 0xFFFE, length), KXRNoError);
+    unsigned long counter = 0;
+    Named other(&document);
+    ASSERT_EQ(first.load(reader, counter), KXRNoError);
+    EXPECT_STREQ(first.getName(), L"Alpha");
+    ASSERT_EQ(other.load(reader, counter), KXRNoError);
+    EXPECT_STRNE(other.getName(), L"Beta");
+    EXPECT_NE(CString(other.getName()), CString());
+    EXPECT_EQ(counter, length);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 namespace KXLib300 {
 
+class DiagnosticLog;
+enum KXHelpFormat : int; // <kxlib/kxhelp.h>
+
 /// Joins the library's classes and resources to the current module state. A DLL with a state of its own calls it
 /// from its InitInstance; an executable need not.
 KXLIB_API void InitKXLIB();
@@ -68,8 +71,20 @@ class KXLIB_API KXModule : public CWinApp
     LANGID getUILangID() const { return m_uiLanguage; }
     HANDLE getResourceManagerSession() const { return m_hResMgr; }
 
+    /// The help settings of the module's help key under HKEY_LOCAL_MACHINE: its "Format", its "BaseName" and the
+    /// folder of the user's language. FALSE when the key or one of them is missing; the outputs may then be partly set.
+    KXBool getHelpInfo(KXHelpFormat& format, KXString& directory, KXString& baseName);
+    /// The help key's folder of the user's language, named by the language's name or its first two letters; else
+    /// English's. FALSE when there is none.
+    virtual KXBool getHelpDirectory(KXString& directory);
+
     /// A silent module shows no alerts and asks no questions. Modules start silent.
     BOOL RunSilent() const { return m_silent; }
+
+    /// The module's diagnostic log, which the module owns; null until InitDiagnosticLogging. The module does not
+    /// delete it: ExitDiagnosticLogging does.
+    DiagnosticLog* getDiagnosticLog() const { return m_diagnosticLog; }
+    void setDiagnosticLog(DiagnosticLog* log) { m_diagnosticLog = log; }
 
     /// For KXDLL. A DLL is listed once, with one module; unlisting does not delete it. FALSE when the DLL is listed
     /// already, or memory runs out.
@@ -133,6 +148,7 @@ protected:
     LANGID m_uiLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_CAN);
     KXString helpRegKey;
     BOOL m_silent = TRUE;
+    DiagnosticLog* m_diagnosticLog = nullptr;
     HANDLE m_hResMgr = nullptr;
 
 private:

@@ -6,6 +6,8 @@
 #include <kxframe/object.h>
 #include <kxframe/string.h>
 
+#include <string>
+
 /// What GetStatus reads of a file or folder.
 struct CFileStatus
 {
@@ -224,4 +226,52 @@ protected:
     IStream* stream() const;
 
     IStream* m_lpStream = nullptr;
+};
+
+/// A file on disk written through a buffer, in text or in binary form. Text form narrows to the system's ANSI code
+/// page and writes every line end as CR LF; binary form writes wide text as it stands. The buffer is written out by
+/// Flush, Seek, Read and Close; the length counts what waits in it. Writing without modeCreate neither creates nor
+/// truncates the file.
+class KXFRAME_API CStdioFile : public CFile
+{
+    DECLARE_DYNAMIC(CStdioFile)
+
+    /// Added to the open flags; text is the default.
+    enum TypeFlags : UINT
+    {
+        typeText = 0x4000,
+        typeBinary = 0x8000,
+    };
+
+    CStdioFile() = default;
+    /// Opens, and throws on failure.
+    CStdioFile(const wchar_t* path, UINT openFlags);
+    /// Writes the buffer out, ignoring errors, and closes.
+    ~CStdioFile() override;
+
+    BOOL Open(const wchar_t* path, UINT openFlags, CFileException* error = nullptr) override;
+    /// The bytes as they lie in the file, in either form.
+    UINT Read(void* buffer, UINT count) override;
+    /// In text form every LF is written as CR LF.
+    void Write(const void* buffer, UINT count) override;
+    /// A null text writes nothing. In text form a character that the code page lacks becomes its default character.
+    virtual void WriteString(const wchar_t* text);
+    ULONGLONG Seek(LONGLONG offset, UINT from) override;
+    ULONGLONG GetPosition() const override;
+    ULONGLONG GetLength() const override;
+    void SetLength(ULONGLONG length) override;
+    void Flush() override;
+    void Close() override;
+    /// Closes, dropping what waits in the buffer.
+    void Abort() override;
+    /// Buffered files are not duplicated: throws CNotSupportedException.
+    CFile* Duplicate() const override;
+
+    BOOL isText() const { return m_text; }
+
+private:
+    void writeOut();
+
+    BOOL m_text = TRUE;
+    std::string m_pending;
 };
