@@ -237,7 +237,7 @@ TEST_F(DiagnosticLogging, RecordsNewErrorRecordsAsErrorEvents)
     EXPECT_THAT(lines[3], testing::Not(testing::EndsWith(",\"\"\n"))) << "the message is loaded";
 }
 
-TEST_F(DiagnosticLogging, LosesAtMostTheEventWhenMemoryRunsOut)
+TEST_F(DiagnosticLogging, KeepsTheTableWholeWhenMemoryRunsOut)
 {
     kxtest::setRegistryNumber(HKEY_LOCAL_MACHINE, kOptionsKey, L"Position", LogAtStart);
     start();
