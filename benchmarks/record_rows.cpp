@@ -24,14 +24,13 @@ namespace {
 using namespace KXLib300;
 
 constexpr unsigned short kSchema = 0x0700;
-constexpr unsigned long kValues = 200000;
+constexpr unsigned long kValues = 2000000;
 constexpr size_t kStreamBytes = 32 << 20;
 constexpr unsigned long kBlock = 65536;
 constexpr unsigned short kValueRecord = 0x0400;
 
 class BenchDoc : public KXDoc
-{
-};
+{};
 
 std::wstring tempPath(const wchar_t* name)
 {
@@ -355,7 +354,8 @@ size_t privateBytes()
 
 void reportStreamMemory()
 {
-    // Sampled, for the process's peak already holds the rows' buffers.
+    // Sampled, for the process's peak already holds the rows' buffers. The text written is made first.
+    textLike();
     const size_t before = privateBytes();
     std::atomic<bool> running = true;
     std::atomic<size_t> highest = before;

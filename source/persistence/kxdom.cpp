@@ -50,6 +50,8 @@ bool runs(Action&& action)
     } catch (const XMLException&) {
     } catch (const DOMException&) {
     } catch (const OutOfMemoryException&) {
+    } catch (CException* thrown) {
+        thrown->Delete();
     } catch (...) {
     }
     return false;

@@ -141,6 +141,12 @@ KXReturn KXFile::makeTempFileIn(const wchar_t* path, unsigned int openFlags, con
     }
     const KXReturn status = open(name, openFlags | CFile::modeCreate);
     KX_ASSERT(status == KXRNoError);
+    // A name made but not opened is nobody's: it would stay on disk for good. A failed open may still hold the
+    // handle, which would keep the file from going.
+    if (status != KXRNoError) {
+        abort();
+        DeleteFileW(name);
+    }
     return status;
 }
 

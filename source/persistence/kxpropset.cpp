@@ -132,16 +132,21 @@ void KXPropertySection::RemoveAll()
 BOOL KXPropertySection::SetName(DWORD propertyId, const wchar_t* name)
 {
     CString key = lowered(name);
-    if (std::ranges::any_of(m_names, [&](const auto& entry) { return entry.first == key; }))
+    if (m_nameIndex.contains(key.GetString()))
         return FALSE;
-    return afx::succeeds([&] { m_names.emplace_back(std::move(key), propertyId); });
+    // Room first, so that running out of memory leaves both records as they were.
+    return afx::succeeds([&] {
+        if (m_names.size() == m_names.capacity())
+            m_names.reserve(std::max<size_t>(16, 2 * m_names.size()));
+        m_nameIndex.emplace(key.GetString(), propertyId);
+        m_names.emplace_back(std::move(key), propertyId);
+    });
 }
 
 BOOL KXPropertySection::GetIDFromName(const wchar_t* name, DWORD& propertyId) const
 {
-    const CString key = lowered(name);
-    const auto found = std::ranges::find_if(m_names, [&](const auto& entry) { return entry.first == key; });
-    if (found == m_names.end())
+    const auto found = m_nameIndex.find(lowered(name).GetString());
+    if (found == m_nameIndex.end())
         return FALSE;
     propertyId = found->second;
     return TRUE;
@@ -216,6 +221,7 @@ BOOL KXPropertySection::decode(const BYTE* data, size_t size, size_t offset)
 {
     RemoveAll();
     m_names.clear();
+    m_nameIndex.clear();
     m_sectionName.Empty();
     Reader header(data, size, offset);
     if (!header.has(kSectionHeaderSize))

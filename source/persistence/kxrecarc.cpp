@@ -6,6 +6,7 @@
 #include "core/kxassert.h"
 #include "persistence/kxutf8.h"
 #include "persistence/record_format.h"
+#include "persistence/record_window.h"
 
 #include <kxsettings.h>
 
@@ -52,7 +53,7 @@ KXReturn KXRecordArchive::setFilePointer(KXFileBase* file)
     if (!file)
         return KXRNoError;
     KX_ASSERT(!m_compressed);
-    m_permanentBuffer = new (std::nothrow) KXFileBuffer(file, ZLibBufferSize);
+    m_permanentBuffer = new (std::nothrow) RecordWindow(file, ZLibBufferSize);
     if (!m_permanentBuffer)
         return recordFailure(KXRMemoryFull);
     if (!m_compressed)
@@ -137,10 +138,11 @@ KXReturn KXRecordArchive::startRecord(unsigned short type, unsigned short schema
     KX_RETURN_IF_FAILED(storeBlock(header, static_cast<unsigned long>(size)));
     // The placeholder goes out unmasked: endRecord writes the length over it.
     static constexpr BYTE kPlaceholder[4] = {};
-    if (lengthBytes != 0)
-        KX_RETURN_IF_FAILED(m_currentBuffer->write(kPlaceholder, lengthBytes));
+    RecordWindow* const window = windowOf(m_currentBuffer);
+    if (lengthBytes != 0 && !window->tryWrite(kPlaceholder, lengthBytes))
+        KX_RETURN_IF_FAILED(window->write(kPlaceholder, lengthBytes));
     m_mask ^= maskByte;
-    entry.start = m_currentBuffer->getPosition();
+    entry.start = window->position();
     return pushInfo(m_writeInfos, m_writeLevel, entry);
 }
 
@@ -154,7 +156,7 @@ KXReturn KXRecordArchive::endRecord()
     if (!m_currentBuffer)
         return noBuffer();
 
-    const unsigned long end = m_currentBuffer->getPosition();
+    const unsigned long end = windowOf(m_currentBuffer)->position();
     const unsigned long length = end - entry.start;
     if (entry.lengthBytes == 0) {
         if (!KX_VERIFY(length == 0))
@@ -164,28 +166,31 @@ KXReturn KXRecordArchive::endRecord()
     if ((entry.lengthBytes == 1 && length > 0xFF) || (entry.lengthBytes == 2 && length > 0xFFFF))
         return recordFailure(KXRProgrammingError);
 
-    unsigned long ignored = 0;
-    KX_RETURN_IF_FAILED(m_currentBuffer->seek(entry.start - entry.lengthBytes, CFile::begin, ignored));
-    switch (entry.lengthBytes) {
-    case 1:
-        KX_RETURN_IF_FAILED(store(static_cast<unsigned char>(length)));
-        break;
-    case 2:
-        KX_RETURN_IF_FAILED(store(static_cast<unsigned short>(length)));
-        break;
-    default:
-        KX_RETURN_IF_FAILED(store(length));
-        break;
-    }
-    return m_currentBuffer->seek(end, CFile::begin, ignored);
+    // The length goes under the enclosing mask, which is in force again.
+    BYTE field[4];
+    record::putBigEndian(static_cast<uint32_t>(length), field);
+    const BYTE* const bytes = field + 4 - entry.lengthBytes;
+    BYTE masked[4];
+    for (unsigned short i = 0; i < entry.lengthBytes; ++i)
+        masked[i] = bytes[i] ^ m_mask;
+    return windowOf(m_currentBuffer)->patch(entry.start - entry.lengthBytes, masked, entry.lengthBytes);
 }
 
 KXReturn KXRecordArchive::storeBlock(const void* data, unsigned long count)
 {
+    // Most values fit the window unmasked; the rest takes the longer way.
+    if (m_currentBuffer && m_mask == 0 && windowOf(m_currentBuffer)->tryWrite(data, count))
+        return KXRNoError;
+    return storeThroughMask(data, count);
+}
+
+KXReturn KXRecordArchive::storeThroughMask(const void* data, unsigned long count)
+{
     if (!m_currentBuffer)
         return noBuffer();
-    if (m_mask == 0 || count == 0)
-        return m_currentBuffer->write(data, count);
+    RecordWindow* const window = windowOf(m_currentBuffer);
+    if (m_mask == 0)
+        return count != 0 ? window->write(data, count) : KXRNoError;
     // Masked through a copy: the caller's bytes may be constant, and stay as they were.
     const auto* in = static_cast<const BYTE*>(data);
     BYTE chunk[512];
@@ -193,7 +198,8 @@ KXReturn KXRecordArchive::storeBlock(const void* data, unsigned long count)
         const unsigned long take = std::min<unsigned long>(count, sizeof chunk);
         for (unsigned long i = 0; i < take; ++i)
             chunk[i] = in[i] ^ m_mask;
-        KX_RETURN_IF_FAILED(m_currentBuffer->write(chunk, take));
+        if (!window->tryWrite(chunk, take))
+            KX_RETURN_IF_FAILED(window->write(chunk, take));
         in += take;
         count -= take;
     }

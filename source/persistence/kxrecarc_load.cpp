@@ -7,6 +7,7 @@
 #include "persistence/kxutf8.h"
 #include "persistence/kxzfcmps.h"
 #include "persistence/record_format.h"
+#include "persistence/record_window.h"
 
 #include <algorithm>
 #include <bit>
@@ -58,11 +59,29 @@ KXReturn KXRecordArchive::resetReadState()
 
 KXReturn KXRecordArchive::loadBlock(void* buffer, unsigned long count)
 {
+    // Most values lie unmasked in the window, well inside their record; the rest takes the longer way.
+    if (m_readLevel != 0 && m_mask == 0 && !m_readingHeader && m_currentBuffer && !readingCompressed()) {
+        const KXRecordInfo* const top = m_readInfos.at(static_cast<unsigned short>(m_readLevel - 1));
+        RecordWindow* const window = windowOf(m_currentBuffer);
+        const unsigned long consumed = window->position() - top->start;
+        if (window->position() >= top->start && consumed <= top->length && count <= top->length - consumed &&
+            window->tryRead(buffer, count))
+            return KXRNoError;
+    }
+    return loadBlockChecked(buffer, count);
+}
+
+KXReturn KXRecordArchive::loadBlockChecked(void* buffer, unsigned long count)
+{
     if (!m_readingHeader && count != 0) {
-        KXRecordInfo* const top = getTopReadInfo();
-        if (!top)
+        if (m_readLevel == 0)
             return KXRProgrammingError;
-        const unsigned long left = getNBytesLeftInRecord();
+        KXRecordInfo* const top = m_readInfos.at(static_cast<unsigned short>(m_readLevel - 1));
+        const unsigned long position = getPositionInLoading();
+        const unsigned long consumed = position - top->start;
+        const unsigned long left = position < top->start     ? top->length
+                                   : consumed <= top->length ? top->length - consumed
+                                                             : 0;
         if (left < count) {
             KX_ASSERT(left >= count);
             if (top->lengthBytes != 1 && top->lengthBytes != 2)
@@ -526,11 +545,6 @@ KXReturn KXRecordArchive::loadUTF16(wchar_t*& text, unsigned long& length, unsig
 
 // The source of the bytes: the archive's window, or the decompressed body of a compressed stream.
 
-bool KXRecordArchive::readingCompressed() const
-{
-    return m_compressor != nullptr && m_temporaryBuffer == nullptr;
-}
-
 KXReturn KXRecordArchive::readFromSource(void* buffer, unsigned long count, unsigned long& got)
 {
     got = 0;
@@ -538,6 +552,10 @@ KXReturn KXRecordArchive::readFromSource(void* buffer, unsigned long count, unsi
         return m_compressor->read(buffer, count, got);
     if (!m_currentBuffer)
         return noBuffer();
+    if (windowOf(m_currentBuffer)->tryRead(buffer, count)) {
+        got = count;
+        return KXRNoError;
+    }
     return m_currentBuffer->read(buffer, count, got);
 }
 
@@ -545,7 +563,7 @@ unsigned long KXRecordArchive::getPositionInLoading()
 {
     if (readingCompressed())
         return m_compressor->getDecompressedPosition();
-    return m_currentBuffer ? m_currentBuffer->getPosition() : 0;
+    return m_currentBuffer ? windowOf(m_currentBuffer)->position() : 0;
 }
 
 KXReturn KXRecordArchive::seekInLoading(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition)

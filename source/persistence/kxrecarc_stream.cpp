@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "core/kxassert.h"
 #include "persistence/kxzfcmps.h"
+#include "persistence/record_window.h"
 
 #include <bcrypt.h>
 
@@ -70,7 +71,7 @@ KXReturn KXRecordArchive::createTemporaryFileBuffer()
         delete file;
         return status;
     }
-    m_temporaryBuffer = new (std::nothrow) KXFileBuffer(file, ZLibBufferSize);
+    m_temporaryBuffer = new (std::nothrow) RecordWindow(file, ZLibBufferSize);
     if (!m_temporaryBuffer) {
         const KXString name = file->getFileName();
         file->close();

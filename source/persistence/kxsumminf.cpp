@@ -30,6 +30,8 @@ constexpr ULONGLONG kTicksPerMinute = 600000000;
 /// application that saves.
 constexpr wchar_t kOlderProductName[] = L"horvane";
 constexpr LCID kEnglishUnitedStates = 1033;
+/// The kind of system in the set's OS version.
+constexpr DWORD kOsKindWin32 = 2;
 
 ULONGLONG ticksOf(const FILETIME& time)
 {
@@ -76,7 +78,7 @@ BOOL KXSummInfo::initialize()
     m_set.RemoveAll();
     m_section = nullptr;
     m_set.SetFormatVersion(0);
-    m_set.SetOSVersion(LOWORD(GetVersion()) | 2 << 16);
+    m_set.SetOSVersion(LOWORD(GetVersion()) | kOsKindWin32 << 16);
     m_set.SetClassID(kSummaryFormat);
     m_section = m_set.AddSection(kSummaryFormat);
     if (!m_section)
@@ -125,8 +127,8 @@ KXString KXSummInfo::getStringProp(DWORD propertyId) const
     }
     const auto* bytes = static_cast<const char*>(value);
     UINT codePage = GetACP();
-    if (const KXProperty* page = m_section->GetProperty(PID_CODEPAGE); page && page->GetType() == VT_I2)
-        codePage = *static_cast<const USHORT*>(const_cast<KXProperty*>(page)->Get());
+    if (KXProperty* page = m_section->GetProperty(PID_CODEPAGE); page && page->GetType() == VT_I2 && page->Get())
+        codePage = *static_cast<const USHORT*>(page->Get());
     if (codePage == kUnicodeCodePage) {
         const auto* units = reinterpret_cast<const wchar_t*>(bytes);
         return KXString(units, static_cast<int>(wcsnlen(units, size / sizeof(wchar_t))));

@@ -56,6 +56,9 @@ class TLVFile : public TLVByteStream
 {
     DECLARE_DYNAMIC(TLVFile)
 
+    /// A record cut short by the end of the file reports the end of the file.
+    TLVFile() : TLVByteStream(FEEndOfFile) {}
+
     KXReturn close() override;
     /// A short read gives FEEndOfFile with the count read, as a stream's does.
     KXReturn readBytes(unsigned short count, unsigned short& countRead, void* buffer) override;

@@ -180,7 +180,7 @@ KXReturn TLVByteStream::readRecord(unsigned short& tag, unsigned short& length, 
         unsigned short got = 0;
         const KXReturn status = readBytes(foundLength, got, bytes.get());
         if (status == FEEndOfFile || (status == KXRNoError && got != foundLength))
-            return failed(recordFailure(FEBadTLVRecord, status));
+            return failed(m_cutShort == FEEndOfFile ? status : recordFailure(m_cutShort, status));
         if (status != KXRNoError)
             return failed(status);
     }
@@ -192,9 +192,15 @@ KXReturn TLVByteStream::readRecord(unsigned short& tag, unsigned short& length, 
 
 KXReturn TLVByteStream::readRecord(unsigned short& tag, unsigned short& length, MemoryHandle& value)
 {
+    unsigned long start = 0;
+    KX_RETURN_IF_FAILED(seek(CFile::current, 0, start));
     unsigned char* bytes = nullptr;
     KX_RETURN_IF_FAILED(readRecord(tag, length, bytes));
-    return intoHandle(std::unique_ptr<unsigned char[]>(bytes), length, value);
+    const KXReturn status = intoHandle(std::unique_ptr<unsigned char[]>(bytes), length, value);
+    // A record that could not be handed over stays to be read again.
+    if (status != KXRNoError)
+        seek(CFile::begin, static_cast<long>(start), start);
+    return status;
 }
 
 KXReturn TLVByteStream::writeRecord(unsigned short tag, unsigned short length, const void* value)

@@ -1,11 +1,17 @@
 // Which Windows the library runs on, and the folder of the current module.
+//
+// Windows helpers: special folders, URL tests, text and colours, clipboard formats, currency units, .NET's folder.
 #include <kxlib/winutil.h>
 
+#include <kxframe/module_state.h>
+#include <kxframe/scoped.h>
+#include <kxlib/kxstrutil.h>
+
+#include "core/kxassert.h"
 #include "system/windows_version.h"
 
-#include <kxframe/module_state.h>
-
 #include <atomic>
+#include <shlobj.h>
 
 namespace KXLib300 {
 namespace {
@@ -88,6 +94,223 @@ KXString GetCurModuleDirectory()
     if (folderEnd == std::wstring_view::npos)
         return {};
     return KXString(path, static_cast<int>(folderEnd + 1));
+}
+
+} // namespace KXLib300
+
+namespace KXLib300 {
+namespace {
+
+constexpr wchar_t kWebFolders[] = L"::{BDEADF00-C265-11d0-BCED-00A0C90AB50F}";
+constexpr const wchar_t* kSafeSchemes[] = {L"http", L"https", L"ftp", L"mailto", L"news", L"file"};
+constexpr int kTwipsPerPoint = 20;
+
+/// What browsers ignore: tabs and line ends anywhere, and spaces and control characters in front.
+CString withoutIgnoredCharacters(const wchar_t* uri)
+{
+    CString text;
+    for (const wchar_t* p = uri; *p; ++p) {
+        if (*p != L'\t' && *p != L'\r' && *p != L'\n' && !(text.IsEmpty() && *p <= L' '))
+            text += *p;
+    }
+    return text;
+}
+
+bool isSchemeCharacter(wchar_t ch)
+{
+    return KXIsAlphaDigit(ch) || ch == L'+' || ch == L'-' || ch == L'.';
+}
+
+/// Converts a currency value through the system's conversion, which rounds halves to even.
+bool changeCurrency(CY value, VARTYPE type, VARIANT& result)
+{
+    VARIANT source;
+    VariantInit(&source);
+    source.vt = VT_CY;
+    source.cyVal = value;
+    VariantInit(&result);
+    return SUCCEEDED(VariantChangeType(&result, &source, 0, type));
+}
+
+CLIPFORMAT registeredFormat(std::atomic<CLIPFORMAT>& cached, const wchar_t* name)
+{
+    // Two first calls at once register the same name and get the same id.
+    CLIPFORMAT format = cached.load(std::memory_order_relaxed);
+    if (format == 0) {
+        format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(name));
+        cached.store(format, std::memory_order_relaxed);
+    }
+    return format;
+}
+
+/// A REG_SZ value under HKEY_LOCAL_MACHINE; empty when it is missing.
+KXString machineString(const wchar_t* key, const wchar_t* name)
+{
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS ||
+        size < sizeof(wchar_t))
+        return KXString();
+    KXString value;
+    wchar_t* buffer = value.GetBuffer(static_cast<int>(size / sizeof(wchar_t)));
+    const LSTATUS status = RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, buffer, &size);
+    value.ReleaseBuffer(status == ERROR_SUCCESS ? -1 : 0);
+    return value;
+}
+
+} // namespace
+
+KXBool GetSpecialFolder(int folder, KXString& path)
+{
+    IMalloc* allocator = nullptr;
+    if (FAILED(SHGetMalloc(&allocator)) || !allocator)
+        return FALSE;
+    ITEMIDLIST* items = nullptr;
+    wchar_t buffer[MAX_PATH] = {};
+    const bool found =
+        SUCCEEDED(SHGetSpecialFolderLocation(nullptr, folder, &items)) && items && SHGetPathFromIDListW(items, buffer);
+    if (items)
+        allocator->Free(items);
+    allocator->Release();
+    if (!found)
+        return FALSE;
+    path = buffer;
+    return TRUE;
+}
+
+KXBool GetPersonalFolder(KXString& path)
+{
+    return GetSpecialFolder(CSIDL_PERSONAL, path);
+}
+
+KXBool SpecialFolderExists(int folder)
+{
+    KXString path;
+    return GetSpecialFolder(folder, path) && GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES;
+}
+
+KXBool IsWebFoldersAvailable()
+{
+    IShellFolder* desktop = nullptr;
+    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop)
+        return FALSE;
+    bool available = false;
+    ITEMIDLIST* computerItems = nullptr;
+    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computerItems)) && computerItems) {
+        IShellFolder* computer = nullptr;
+        if (SUCCEEDED(
+                desktop->BindToObject(computerItems, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&computer))) &&
+            computer) {
+            ITEMIDLIST* webItems = nullptr;
+            wchar_t name[std::size(kWebFolders)];
+            wcscpy_s(name, kWebFolders);
+            available = SUCCEEDED(computer->ParseDisplayName(nullptr, nullptr, name, nullptr, &webItems, nullptr));
+            CoTaskMemFree(webItems);
+            computer->Release();
+        }
+        CoTaskMemFree(computerItems);
+    }
+    desktop->Release();
+    return available ? TRUE : FALSE;
+}
+
+KXBool IsURLPathName(const CString& text)
+{
+    return text.Left(7) == L"http://" ? TRUE : FALSE;
+}
+
+KXBool IsSafeURI(const wchar_t* uri)
+{
+    if (!uri)
+        return TRUE;
+    const CString text = withoutIgnoredCharacters(uri);
+    const int colon = text.Find(L':');
+    if (colon < 0 || colon == 1)
+        return TRUE; // no scheme, or a drive letter
+    for (int i = 0; i < colon; ++i) {
+        if (!isSchemeCharacter(text[i]))
+            return TRUE; // what stands before the colon is no scheme
+    }
+    const CString scheme = text.Left(colon);
+    for (const wchar_t* safe : kSafeSchemes) {
+        if (scheme.CompareNoCase(safe) == 0)
+            return TRUE;
+    }
+    return FALSE; // every other scheme, and the empty one
+}
+
+KXString ColorToHtmlString(COLORREF colour)
+{
+    return CString::Formatted(L"#%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+KXString EncodeXMLEntityString(const wchar_t* text)
+{
+    CString encoded;
+    for (const wchar_t* p = text ? text : L""; *p; ++p) {
+        switch (*p) {
+        case L'"':
+            encoded += L"&quot;";
+            break;
+        case L'&':
+            encoded += L"&amp;";
+            break;
+        case L'\'':
+            encoded += L"&apos;";
+            break;
+        case L'<':
+            encoded += L"&lt;";
+            break;
+        case L'>':
+            encoded += L"&gt;";
+            break;
+        default:
+            encoded += *p;
+        }
+    }
+    return encoded;
+}
+
+CLIPFORMAT GetCfRTF()
+{
+    static std::atomic<CLIPFORMAT> format = 0;
+    return registeredFormat(format, L"Rich Text Format");
+}
+
+CLIPFORMAT GetCfHTML()
+{
+    static std::atomic<CLIPFORMAT> format = 0;
+    return registeredFormat(format, L"HTML Format");
+}
+
+long CyToTwips(CY points)
+{
+    CY twips{};
+    VARIANT result;
+    if (FAILED(VarCyMulI4(points, kTwipsPerPoint, &twips)) || !changeCurrency(twips, VT_I4, result))
+        return 0;
+    return result.lVal;
+}
+
+CY TwipsToCy(long twips)
+{
+    // A currency value counts ten-thousandths: a twip is 500 of them.
+    CY points{};
+    points.int64 = static_cast<LONGLONG>(twips) * (10000 / kTwipsPerPoint);
+    return points;
+}
+
+KXString GetDotNetToolDir()
+{
+    const KXString root = machineString(L"SOFTWARE\\Microsoft\\.NETFramework", L"InstallRoot");
+    if (root.IsEmpty())
+        return KXString();
+    DWORD installed = 0;
+    DWORD size = sizeof installed;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727", L"Install",
+                     RRF_RT_REG_DWORD, nullptr, &installed, &size) != ERROR_SUCCESS ||
+        installed != 1)
+        return KXString();
+    return root + L"v2.0.50727\\";
 }
 
 } // namespace KXLib300

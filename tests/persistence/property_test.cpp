@@ -4,6 +4,7 @@
 #include "support/faults.h"
 #include "support/host.h"
 
+#include <cstdio>
 #include <cstring>
 
 using namespace KXLib300;
@@ -275,6 +276,45 @@ TEST_F(PropertySet, CountsAndLengthsBeyondTheStreamAreRefused)
         const afx::ComPtr<IStream> stream = streamOf(damaged);
         EXPECT_FALSE(read.ReadFromStream(stream.Get())) << test.what;
     }
+}
+
+TEST_F(PropertySet, AHugeDictionaryReadsWithoutSlowingDown)
+{
+    // One section with nothing but a dictionary of 200000 names: a reader that compares each name with all before it
+    // would take hours.
+    constexpr DWORD kNames = 200000;
+    Bytes bytes(28, 0);
+    bytes[0] = 0xFE;
+    bytes[1] = 0xFF;
+    bytes[24] = 1;
+    const auto put = [&](DWORD value) {
+        bytes.insert(bytes.end(), {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)});
+    };
+    bytes.insert(bytes.end(), reinterpret_cast<const BYTE*>(&kFormat), reinterpret_cast<const BYTE*>(&kFormat) + 16);
+    put(kFirstSection);
+    put(0); // the section's size, which readers do not need
+    put(1);
+    put(0);
+    put(16);
+    put(kNames + 1);
+    put(0);
+    put(1);
+    bytes.push_back(0);
+    for (DWORD id = 2; id < kNames + 2; ++id) {
+        char name[16];
+        const int length = std::snprintf(name, sizeof name, "n%u", id) + 1;
+        put(id);
+        put(static_cast<DWORD>(length));
+        bytes.insert(bytes.end(), name, name + length);
+    }
+    KXPropertySet read;
+    const afx::ComPtr<IStream> stream = streamOf(bytes);
+    const ULONGLONG started = GetTickCount64();
+    ASSERT_TRUE(read.ReadFromStream(stream.Get()));
+    EXPECT_LT(GetTickCount64() - started, 20000u);
+    DWORD id = 0;
+    ASSERT_TRUE(read.GetSection(kFormat)->GetIDFromName(L"N123456", id));
+    EXPECT_EQ(id, 123456u);
 }
 
 TEST_F(PropertySet, EveryCutAndChangedByteGivesAnAnswer)

@@ -30,31 +30,32 @@ std::wstring sampleText(int i)
 }
 
 /// The sample of record_exchange.py: one masked record with `count` children of varied forms, then an empty one.
-void writeSample(KXRecordArchive& archive, int count)
+KXReturn writeSample(KXRecordArchive& archive, int count)
 {
     archive.setUseSimpleEncryption(TRUE);
     archive.setWriteStringsUsingEnhancedFormat(FALSE);
-    ASSERT_OK(archive.startRecord(0x0200, kSchema, 4));
+    KX_RETURN_IF_FAILED(archive.startRecord(0x0200, kSchema, 4));
     for (int i = 0; i < count; ++i) {
         const auto type = static_cast<unsigned short>(i % 2 == 0 ? 0x0010 + i : 0x1000 + i);
         archive.setUseSimpleEncryption(i % 5 != 0);
         archive.setWriteStringsUsingEnhancedFormat(i % 2 == 1);
-        ASSERT_OK(archive.startRecord(type, static_cast<unsigned short>(kSchema + (i % 3 == 0)), i % 4 == 3 ? 4 : 2));
-        ASSERT_OK(archive.store(static_cast<unsigned long>(i * 2654435761U)));
-        ASSERT_OK(archive.storeCompressed(static_cast<long>(i * 1000)));
-        ASSERT_OK(archive.store(sampleText(i).c_str()));
+        KX_RETURN_IF_FAILED(
+            archive.startRecord(type, static_cast<unsigned short>(kSchema + (i % 3 == 0)), i % 4 == 3 ? 4 : 2));
+        KX_RETURN_IF_FAILED(archive.store(static_cast<unsigned long>(i * 2654435761U)));
+        KX_RETURN_IF_FAILED(archive.storeCompressed(static_cast<long>(i * 1000)));
+        KX_RETURN_IF_FAILED(archive.store(sampleText(i).c_str()));
         if (i % 10 == 0) {
             archive.setUseSimpleEncryption(FALSE);
-            ASSERT_OK(archive.startRecord(0x0300, kSchema, 1));
-            ASSERT_OK(archive.store(static_cast<short>(-i)));
-            ASSERT_OK(archive.endRecord());
+            KX_RETURN_IF_FAILED(archive.startRecord(0x0300, kSchema, 1));
+            KX_RETURN_IF_FAILED(archive.store(static_cast<short>(-i)));
+            KX_RETURN_IF_FAILED(archive.endRecord());
         }
-        ASSERT_OK(archive.endRecord());
+        KX_RETURN_IF_FAILED(archive.endRecord());
     }
-    ASSERT_OK(archive.endRecord());
+    KX_RETURN_IF_FAILED(archive.endRecord());
     archive.setUseSimpleEncryption(FALSE);
-    ASSERT_OK(archive.startRecord(0x0301, kSchema, 0));
-    ASSERT_OK(archive.endRecord());
+    KX_RETURN_IF_FAILED(archive.startRecord(0x0301, kSchema, 0));
+    return archive.endRecord();
 }
 
 /// Reads the sample; the first failure.
@@ -109,7 +110,7 @@ protected:
             archive.setUseSimpleEncryption(maskHeader);
             EXPECT_OK(archive.storeStreamHeader());
             EXPECT_EQ(temporary.names().size(), 1u);
-            writeSample(archive, count);
+            EXPECT_OK(writeSample(archive, count));
             EXPECT_OK(archive.compress());
             EXPECT_TRUE(temporary.names().empty());
         }
@@ -182,7 +183,7 @@ TEST_F(RecordStream, ReadsAHeaderWithoutVectorWithTheDefaultOne)
     Bytes records;
     {
         KXRecordArchive plain(new kxtest::CapturedFile(&records), kSchema, 0);
-        writeSample(plain, 3);
+        ASSERT_OK(writeSample(plain, 3));
     }
     KXMemFile* in = kxtest::memoryFileWith(records);
     kxtest::CapturedFile* out = new kxtest::CapturedFile(nullptr);
@@ -227,7 +228,7 @@ TEST_F(RecordStream, LeavesNoTemporaryFileAndCompressesOnlyAfterAHeader)
         KXRecordArchive abandoned(new kxtest::CapturedFile(nullptr), kSchema, 0);
         abandoned.setDocument(&document);
         ASSERT_OK(abandoned.storeStreamHeader());
-        writeSample(abandoned, 2);
+        ASSERT_OK(writeSample(abandoned, 2));
         // Writing, there is nothing to end.
         EXPECT_OK(abandoned.endDecompress());
         EXPECT_EQ(temporary.names().size(), 1u);
@@ -325,6 +326,48 @@ TEST_F(RecordStream, ExchangesStreamsWithAnOutsideReaderAndWriter)
     ASSERT_EQ(written.exitCode, 0) << written.output;
     EXPECT_OK(readStream(kxtest::readFile(work / L"theirs.bin"), kSampleRecords));
     EXPECT_OK(readStream(kxtest::readFile(work / L"old.bin"), kSampleRecords));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordStream, RunsOutOfMemoryAnywhereWithAStatus)
+{
+    KXReturn written = KXRNoError, read = KXRNoError;
+    int phase = 0;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            written = read = KXRNoError;
+            Bytes bytes;
+            {
+                KXRecordArchive archive(new kxtest::CapturedFile(&bytes), kSchema, 0);
+                archive.setDocument(&document);
+                written = archive.storeStreamHeader();
+                phase = 1;
+                if (written == KXRNoError)
+                    written = writeSample(archive, 3), phase = 2;
+                if (written == KXRNoError)
+                    written = archive.compress(), phase = 3;
+            }
+            if (written != KXRNoError)
+                return;
+            read = readStream(bytes, 3);
+        },
+        [&](bool failed) {
+            if (!failed) {
+                EXPECT_OK(written);
+                EXPECT_OK(read);
+            }
+            // Records that were written whole read back whole, or fail for want of memory, never as other data.
+            if (written == KXRNoError)
+                EXPECT_NE(read, KXRBadFormat);
+            for (const CString& name : temporary.names())
+                ADD_FAILURE() << "left " << afx::narrow(name.View(), CP_UTF8) << " after " << written << "/" << read
+                              << " in " << phase;
+            for (const CString& name : temporary.names())
+                DeleteFileW(temporary / name);
+        });
 }
 
 } // namespace

@@ -6,8 +6,13 @@ namespace kxtest {
 
 CapturedFile::~CapturedFile()
 {
-    if (m_sink)
-        *m_sink = content();
+    // Short of memory the bytes are lost, and the test sees an empty stream.
+    try {
+        if (m_sink)
+            *m_sink = content();
+    } catch (CException* thrown) {
+        thrown->Delete();
+    }
 }
 
 Bytes CapturedFile::content()
@@ -23,10 +28,11 @@ Bytes CapturedFile::content()
 
 KXMemFile* memoryFileWith(const Bytes& content)
 {
+    // No assertion here: tests that run out of memory on purpose read such a file too, and see it short.
     auto* file = new KXMemFile;
     if (!content.empty())
-        EXPECT_OK(file->write(content.data(), static_cast<unsigned long>(content.size())));
-    EXPECT_OK(file->seekToBegin());
+        file->write(content.data(), static_cast<unsigned long>(content.size()));
+    file->seekToBegin();
     return file;
 }
 

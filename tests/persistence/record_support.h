@@ -28,7 +28,7 @@ private:
     Bytes* m_sink;
 };
 
-/// A memory file holding `content`, at its start.
+/// A memory file holding `content`, at its start; short of memory, less of it.
 KXLib300::KXMemFile* memoryFileWith(const Bytes& content);
 
 /// The bytes that `write` leaves in a new archive's stream.

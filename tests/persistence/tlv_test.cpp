@@ -231,14 +231,17 @@ TEST_P(TlvSource, AnEmptyRecordReadsAsNothingButIsRefusedWhereAValueIsExpected)
     EXPECT_EQ(ReadTLVVariantRecord(records.get(), 9, buffer, length), KXRMemoryFull);
 }
 
-TEST_P(TlvSource, AValueCutShortIsADamagedRecordAndTheReadLeavesThePositionAtItsStart)
+TEST_P(TlvSource, AValueCutShortFailsAndTheReadLeavesThePositionAtItsStart)
 {
     const Descriptor records = open(hex("07 00 03 00 01 02 03  08 00 05 00 01 02"));
     ASSERT_EQ(SkipTLV(records.get()), KXRNoError);
     unsigned short tag = 0;
     unsigned short length = 0;
     unsigned char* value = nullptr;
-    EXPECT_EQ(ReadTLV(records.get(), tag, length, value), FEBadTLVRecord);
+    // A disk file reports the end of its data; the other sources a damaged record.
+    EXPECT_EQ(ReadTLV(records.get(), tag, length, value),
+              std::string(GetParam().name) == "File" ? FEEndOfFile : FEBadTLVRecord);
+    EXPECT_EQ(GetKXErrorChain().getCode(), std::string(GetParam().name) == "File" ? FEEndOfFile : FEBadTLVRecord);
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(position(records.get()), 7u);
 }
@@ -276,9 +279,33 @@ TEST_P(TlvSource, EveryCutAndChangedByteGivesAStatus)
             value.free();
         }
         EXPECT_THAT(status, testing::AnyOf(FEBadTLVRecord, FEEndOfFile));
+        EXPECT_EQ(GetKXErrorChain().getCode(), status) << "the failure is recorded";
         ASSERT_EQ(SeekToTLV(records.get(), CFile::begin, 0, *std::make_unique<unsigned long>()), KXRNoError);
         EXPECT_THAT(SeekTLV(records.get(), 0x7777), testing::AnyOf(FEBadTLVRecord, FEEndOfFile));
     });
+}
+
+TEST_P(TlvSource, RunningOutOfMemoryWhileReadingKeepsTheRecord)
+{
+    const Descriptor records = open(kThreeRecords);
+    KXReturn status = KXRNoError;
+    MemoryHandle value;
+    unsigned short tag = 0;
+    unsigned short length = 0;
+    kxtest::forEachFailingAllocation([&] { status = ReadTLV(records.get(), tag, length, value); },
+                                     [&](bool failed) {
+                                         if (failed) {
+                                             EXPECT_EQ(status, KXRMemoryFull);
+                                             EXPECT_TRUE(value.isNull());
+                                             EXPECT_EQ(position(records.get()), 0u) << "the record is still there";
+                                             return;
+                                         }
+                                         ASSERT_EQ(status, KXRNoError);
+                                         EXPECT_EQ(length, 3);
+                                         value.free();
+                                         unsigned long at = 0;
+                                         ASSERT_EQ(SeekToTLV(records.get(), CFile::begin, 0, at), KXRNoError);
+                                     });
 }
 
 INSTANTIATE_TEST_SUITE_P(, TlvSource,

@@ -133,9 +133,8 @@ TEST_F(XmlDom, NeverFetchesExternalEntitiesNorExpandsWithoutLimit)
     const CString path = folder / L"outside.xml";
     kxtest::writeFile(path, "<!DOCTYPE r [<!ENTITY e SYSTEM \"secret.txt\">]><r>&e;</r>");
     KXDom dom;
-    if (dom.parseFile(path, FALSE)) {
-        EXPECT_EQ(dom.getDocString().find(L"SECRET"), -1);
-    }
+    EXPECT_FALSE(dom.parseFile(path, FALSE)) << "an external entity is an error, and its file stays unread";
+    EXPECT_NE(dom.getLastErrorString().find(L"secret.txt"), -1);
     const CString dtd = folder / L"typed.xml";
     kxtest::writeFile(dtd, "<!DOCTYPE r SYSTEM \"absent.dtd\"><r>1</r>");
     EXPECT_TRUE(dom.parseFile(dtd, FALSE)) << "an external document type is not fetched";

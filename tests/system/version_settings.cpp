@@ -9,6 +9,9 @@
 #include <kxframe/scoped.h>
 #include <kxlib/winutil.h>
 
+#include <latch>
+#include <thread>
+
 namespace {
 
 using namespace KXLib300;
@@ -106,6 +109,30 @@ TEST_F(WindowsVersion, SystemThatDoesNotAnswerIsAskedAgain)
     EXPECT_TRUE(IsWindows2000());
     EXPECT_TRUE(IsWindowsNT());
     EXPECT_EQ(timesAsked, 4);
+}
+
+TEST_F(WindowsVersion, ThreadsThatAskFirstTogetherAllGetTheAnswer)
+{
+    constexpr int kThreads = 6;
+    static std::latch allAsking(kThreads);
+    static std::atomic<int> asked;
+    const WindowsVersionSource waiting = [](OSVERSIONINFOW* record) -> BOOL {
+        ++asked;
+        allAsking.arrive_and_wait();
+        return presentVersion(record);
+    };
+    presented = {VER_PLATFORM_WIN32_NT, 5, 1};
+    SetWindowsVersionSource(waiting);
+    std::vector<BOOL> answers(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (BOOL& answer : answers)
+            threads.emplace_back([&answer] { answer = IsWindows2000(); });
+    }
+    EXPECT_THAT(answers, testing::Each(TRUE));
+    EXPECT_EQ(asked, kThreads) << "none waited for another";
+    EXPECT_TRUE(IsWindows2000());
+    EXPECT_EQ(asked, kThreads) << "one of them kept the answer";
 }
 
 TEST(WindowsVersionOfTheSystem, IsTheNTFamilyTheSystemReports)

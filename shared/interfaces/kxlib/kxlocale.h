@@ -1,6 +1,7 @@
 // Languages and locales.
 #pragma once
 
+#include <kxframe/array.h>
 #include <kxlib/kxstring.h>
 
 namespace KXLib300 {
@@ -24,5 +25,17 @@ KXLIB_API void SetLocaleID(LCID locale);
 /// it cannot be read. Code in this namespace that means the system's function must call it as ::GetLocaleInfoW.
 KXLIB_API KXBool GetLocaleInfoW(LCTYPE type, KXString& text, LCID locale);
 KXLIB_API KXBool GetLocaleInfoW(LCTYPE type, KXString& text);
+
+/// The locale ids of the language packs that "LanguagePacks.xml", in the suite's installation folder, marks as
+/// installed for this product. The array is emptied first; a missing or unreadable table leaves it empty, and a table
+/// that fails halfway leaves the ids read before. Nothing is reported.
+KXLIB_API void GetInstalledLanguagePacks(CArray<DWORD>& locales);
+
+/// Starts the XML parser and the XSLT transformer once per process: TRUE for the call that started them, FALSE for
+/// every later call until TerminateXalan, and when they cannot be started.
+KXLIB_API KXBool InitializeXalan();
+/// Ends what InitializeXalan started, and nothing when it started nothing, so that other users of the XML parser keep
+/// theirs. TRUE.
+KXLIB_API KXBool TerminateXalan();
 
 } // namespace KXLib300

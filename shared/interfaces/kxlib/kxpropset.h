@@ -15,6 +15,8 @@
 
 #include <objidl.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace KXLib300 {
@@ -118,8 +120,9 @@ private:
     DWORD m_size = 0;
     DWORD m_propertyCount = 0;
     CObList m_properties;
-    /// Lower-cased name to property id, in the order the names were given.
+    /// Lower-cased name to property id, in the order the names were given, and the same names for look-up.
     std::vector<std::pair<CString, DWORD>> m_names;
+    std::unordered_map<std::wstring, DWORD> m_nameIndex;
     CString m_sectionName;
 };
 

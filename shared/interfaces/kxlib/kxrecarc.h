@@ -281,12 +281,14 @@ private:
     static KXReturn reserveInfo(KXInfoList& list, unsigned short level);
     KXReturn pushInfo(KXInfoList& list, unsigned short& level, const KXRecordInfo& entry);
     KXReturn noBuffer() const;
+    KXReturn storeThroughMask(const void* data, unsigned long count);
+    KXReturn loadBlockChecked(void* buffer, unsigned long count);
     /// The bytes of the next string: `count` of them, read into the scratch buffer as they arrive, so that a stored
     /// count larger than the data present costs no more memory than the data.
     KXReturn readIntoScratch(unsigned long count);
     KXReturn growUtf8Scratch(unsigned long size);
     /// Reads go to the compressor from loadStreamHeader to endDecompress.
-    bool readingCompressed() const;
+    bool readingCompressed() const { return m_compressor != nullptr && m_temporaryBuffer == nullptr; }
     KXReturn readFromSource(void* buffer, unsigned long count, unsigned long& got);
     template <class T>
     KXReturn loadBigEndian(T& value);

@@ -48,6 +48,12 @@ class KXLIB_API TLVByteStream : public TLVDescriptor
 {
     DECLARE_DYNAMIC(TLVByteStream)
 
+protected:
+    /// `cutShort` is what reading a record whose value ends early reports: FEBadTLVRecord, or FEEndOfFile where the
+    /// source's users have always seen the end of the data in it.
+    explicit TLVByteStream(KXReturn cutShort = FEBadTLVRecord) : m_cutShort(cutShort) {}
+
+public:
     KXReturn readRecord(unsigned short& tag, unsigned short& length, MemoryHandle& value) override;
     KXReturn readRecord(unsigned short& tag, unsigned short& length, unsigned char*& value) override;
     KXReturn writeRecord(unsigned short tag, unsigned short length, const void* value) override;
@@ -60,6 +66,8 @@ class KXLIB_API TLVByteStream : public TLVDescriptor
 
 private:
     KXReturn readHeader(unsigned short& tag, unsigned short& length);
+
+    KXReturn m_cutShort;
 };
 
 /// Records in `block`, which must outlive the descriptor; the block is only read.

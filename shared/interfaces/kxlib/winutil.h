@@ -1,7 +1,15 @@
 // Windows utilities: which Windows the library runs on, the system profile (win.ini), the application's profile and
 // its machine-wide defaults, and the folder of the current module.
+//
+// Recurring Windows chores: special folders, URL tests, running programs while messages flow, dialog templates,
+// colours and text for HTML and XML, clipboard formats, focus and MDI frames, currency values and twips, the .NET
+// Framework 2.0 folder, and bitmaps whose button colours follow the system's.
+//
+// Each reports failure by its result alone (FALSE, null or an empty text); none records an error or throws.
 #pragma once
 
+#include <kxframe/gdi.h>
+#include <kxframe/window.h>
 #include <kxlib/kxstring.h>
 
 namespace KXLib300 {
@@ -48,5 +56,80 @@ KXLIB_API BOOL WriteAppDefaultInt(const wchar_t* section, const wchar_t* entry, 
 /// The drive and folder of the current module's file, ending in a backslash; empty when its name cannot be read in
 /// 260 units.
 KXLIB_API KXString GetCurModuleDirectory();
+
+} // namespace KXLib300
+
+namespace KXLib300 {
+
+// Folders and URLs. Paths are at most MAX_PATH units.
+
+/// The file-system path of a shell special folder (CSIDL_PERSONAL, ...); FALSE when it has none.
+KXLIB_API KXBool GetSpecialFolder(int folder, KXString& path);
+/// The user's documents folder.
+KXLIB_API KXBool GetPersonalFolder(KXString& path);
+/// The special folder has a path, and it exists.
+KXLIB_API KXBool SpecialFolderExists(int folder);
+/// My Computer holds the web-folders namespace.
+KXLIB_API KXBool IsWebFoldersAvailable();
+/// Begins with "http://", in lower case.
+KXLIB_API KXBool IsURLPathName(const CString& text);
+/// TRUE for a text without a scheme (a path, a drive path, a relative name) and for the schemes http, https, ftp,
+/// mailto, news and file; FALSE for every other scheme. Tabs and line ends anywhere, and spaces and control
+/// characters in front, are ignored, as browsers ignore them; a scheme is letters, digits, "+", "-" and ".".
+KXLIB_API KXBool IsSafeURI(const wchar_t* uri);
+
+// Programs and waiting. The waits dispatch the calling thread's messages, so its window procedures run inside them;
+// a quit message that arrives meanwhile is posted again for the thread's own loop.
+
+/// Starts `"program" arguments` with the show command, under the wait cursor, and with `wait` waits until it ends.
+/// TRUE when the process was created; FALSE also when the two texts together are longer than 518 units. The quit
+/// message ends the wait at once.
+KXLIB_API KXBool RunAndWaitForProgram(const wchar_t* program, const wchar_t* arguments, int showCommand, KXBool wait);
+/// Opens `file` through the shell, elevated ("runas") when asked, and waits without limit for the process it
+/// started; `exitCode` is its exit code, or 0 when the shell started no process of its own (a document handed to a
+/// program that was running already). FALSE when the shell fails.
+KXLIB_API KXBool RunShellCommand(KXBool runAs, HWND parent, const wchar_t* file, const wchar_t* parameters,
+                                 int showCommand, DWORD& exitCode);
+/// Waits without limit for the handle while dispatching messages; TRUE when it was signalled.
+KXLIB_API KXBool WaitWithMessageLoop(HANDLE handle);
+
+// Dialog templates.
+
+/// The dialog resource `id` from the module that the framework's resource search names; null when absent. The
+/// handle is the resource's own and is not freed.
+KXLIB_API HGLOBAL LoadDlgTemplate(UINT id);
+
+// Text and colours.
+
+/// "#rrggbb" in lower case.
+KXLIB_API KXString ColorToHtmlString(COLORREF colour);
+/// The text up to its terminator, with the five characters that XML reserves written as entities.
+KXLIB_API KXString EncodeXMLEntityString(const wchar_t* text);
+
+// Clipboard formats, registered on first use and kept for the process.
+KXLIB_API CLIPFORMAT GetCfRTF();
+KXLIB_API CLIPFORMAT GetCfHTML();
+
+// Windows.
+
+/// While no window has the focus, gives it to the controls of the dialog's tab order after `from` (before it with
+/// `previous`) in turn, so that the first enabled one takes it. Does nothing for a null dialog or control.
+KXLIB_API void SetFocusToNextEnabledCtrl(CWnd* dialog, CWnd* from, KXBool previous);
+/// One of the window's children is an MDI client.
+KXLIB_API KXBool IsMDIFrame(CWnd* frame);
+/// That child; null when there is none.
+KXLIB_API CWnd* GetMDIClient(CWnd* frame);
+
+// Units and installation.
+
+/// Points with four decimals, to twips, rounded to the nearest, halves to even; 0 when the result is outside 32 bits.
+KXLIB_API long CyToTwips(CY points);
+KXLIB_API CY TwipsToCy(long twips);
+/// The folder of the .NET Framework 2.0, with its backslash; empty when it is not installed.
+KXLIB_API KXString GetDotNetToolDir();
+/// Loads a bitmap of at most 16 colours from the current resource module, with its black, dark grey, light grey and
+/// white made the button text, shadow, face and highlight colours of the system, into `bitmap`. FALSE when the
+/// resource is missing or not such a bitmap, or the bitmap cannot be made.
+KXLIB_API KXBool LoadSysColorBitmap(const wchar_t* name, CBitmap& bitmap);
 
 } // namespace KXLib300

@@ -1,0 +1,234 @@
+// The reader/writer lock under many threads at once, checked against a model of who may be inside.
+#include "system/rwlock_threads.h"
+
+#include <kxlib/kxevent.h>
+
+#include <atomic>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using namespace KXLib300;
+using namespace systemtest;
+
+using Kind = KXRWLock::RWLockType;
+
+/// Who is inside the lock, as the threads themselves say. A promoter counts as a reader only while it is outside the
+/// promotion call: inside, it reads nothing.
+class Occupancy
+{
+public:
+    void enterReading() { check(++m_readers > 0 && m_writers.load() == 0, "a reader beside a writer"); }
+    void leaveReading() { --m_readers; }
+    void enterWriting()
+    {
+        check(++m_writers == 1, "two writers");
+        check(m_readers.load() == 0, "a writer beside a reader");
+    }
+    void leaveWriting() { --m_writers; }
+
+    /// Each fault once, with how often it was seen.
+    std::string faults() const
+    {
+        const std::lock_guard guard(m_mutex);
+        std::ostringstream out;
+        for (const auto& [fault, count] : m_faults)
+            out << fault << " (" << count << " times); ";
+        return out.str();
+    }
+    void check(bool holds, const char* fault)
+    {
+        if (holds)
+            return;
+        const std::lock_guard guard(m_mutex);
+        ++m_faults[fault];
+    }
+
+private:
+    std::atomic<int> m_readers = 0;
+    std::atomic<int> m_writers = 0;
+    mutable std::mutex m_mutex;
+    std::map<std::string, int> m_faults;
+};
+
+/// A short stay inside, long enough for others to arrive.
+void dwell(std::mt19937& random)
+{
+    for (int spin = std::uniform_int_distribution(0, 3)(random); spin > 0; --spin)
+        SwitchToThread();
+}
+
+/// One thread's part of the seeded run: random steps, each checked against what the thread should then hold.
+void play(KXRWLock& lock, Occupancy& occupancy, unsigned seed, int steps)
+{
+    std::mt19937 random(seed);
+    const DWORD timeouts[] = {0, 1, 3, INFINITE};
+    const auto timeout = [&] { return timeouts[std::uniform_int_distribution(0, 3)(random)]; };
+    const auto holds = [&](Kind kind, const char* fault) { occupancy.check(lock.isLockedByMe() == kind, fault); };
+
+    for (int step = 0; step < steps; ++step) {
+        const bool writing = std::uniform_int_distribution(0, 2)(random) == 0;
+        const DWORD wait = timeout();
+        if (writing) {
+            const BOOL taken = lock.writeLock(wait);
+            occupancy.check(taken || wait != INFINITE, "a write lock without time-out failed");
+            holds(taken ? KXRWLock::WRITE_LOCK : KXRWLock::NO_LOCK, "a writer's kind is wrong");
+            if (!taken)
+                continue;
+            occupancy.enterWriting();
+            occupancy.check(!lock.readLock(0) && !lock.writeLock(0), "a writer took a second kind");
+            dwell(random);
+            occupancy.leaveWriting();
+            occupancy.check(lock.unLock(), "a writer could not unlock");
+            continue;
+        }
+
+        const BOOL taken = lock.readLock(wait);
+        occupancy.check(taken || wait != INFINITE, "a read lock without time-out failed");
+        holds(taken ? KXRWLock::READ_LOCK : KXRWLock::NO_LOCK, "a reader's kind is wrong");
+        if (!taken)
+            continue;
+        occupancy.enterReading();
+        dwell(random);
+        if (std::uniform_int_distribution(0, 1)(random) == 0) {
+            const DWORD promotionWait = timeout();
+            occupancy.leaveReading();
+            const BOOL promoted = lock.promoteToWriteLock(promotionWait);
+            occupancy.check(promoted || promotionWait != INFINITE, "a promotion without time-out failed");
+            holds(promoted ? KXRWLock::PROMOTED_LOCK : KXRWLock::READ_LOCK, "a promoter's kind is wrong");
+            if (promoted) {
+                occupancy.enterWriting();
+                dwell(random);
+                occupancy.leaveWriting();
+                occupancy.check(lock.unLock(), "a promoter could not unlock");
+                holds(KXRWLock::NO_LOCK, "a promoter still holds a kind after its unlock");
+                continue;
+            }
+            occupancy.enterReading();
+            dwell(random);
+        }
+        occupancy.leaveReading();
+        occupancy.check(lock.unLock(), "a reader could not unlock");
+        holds(KXRWLock::NO_LOCK, "a reader still holds a kind after its unlock");
+    }
+}
+
+/// After everyone has gone the lock is free in every way: no holder, the gate open, and no hand-over to a promoter
+/// left behind, which would let a promoter pass while another reader reads.
+void expectFree(KXRWLock& lock)
+{
+    EXPECT_EQ(lock.isLocked(), KXRWLock::NO_LOCK);
+    Actor other;
+    ASSERT_TRUE(lock.readLock(0)) << "the gate stayed closed";
+    ASSERT_TRUE(other.call([&] { return lock.readLock(0); }));
+    EXPECT_FALSE(lock.promoteToWriteLock(0)) << "promoted while another thread reads";
+    EXPECT_EQ(lock.isLockedByMe(), KXRWLock::READ_LOCK);
+    EXPECT_TRUE(other.call([&] { return lock.unLock(); }));
+    EXPECT_TRUE(lock.unLock());
+    ASSERT_TRUE(lock.writeLock(0)) << "the token was not given back";
+    EXPECT_TRUE(lock.unLock());
+}
+
+class RWLockModel : public testing::TestWithParam<unsigned>
+{};
+
+TEST_P(RWLockModel, NeverLetsAReaderBesideAWriterNorLosesTheToken)
+{
+    constexpr int kThreads = 5;
+    constexpr int kSteps = 400;
+    KXRWLock lock;
+    ASSERT_TRUE(lock.createLock());
+    Occupancy occupancy;
+    {
+        Actor actors[kThreads];
+        std::vector<Pending> runs;
+        for (int i = 0; i < kThreads; ++i)
+            runs.push_back(actors[i].start([&, i] {
+                play(lock, occupancy, GetParam() * 100 + i, kSteps);
+                return TRUE;
+            }));
+        for (Pending& run : runs)
+            ASSERT_TRUE(run.readyWithin(60s)) << "the threads are stuck: seed " << GetParam();
+    }
+    EXPECT_EQ(occupancy.faults(), "") << "seed " << GetParam();
+    expectFree(lock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RWLockModel, testing::Values(1u, 2u, 3u, 4u));
+
+TEST(RWLockPromotion, PromoterThatTimesOutBehindAPromotedOneNeverReadsBesideIt)
+{
+    // Two readers ask for promotion at once; the second to ask empties the reading group, and the lock passes to one
+    // of them. The other one's time-out runs out while the first holds the lock alone.
+    KXRWLock lock;
+    ASSERT_TRUE(lock.createLock());
+    Actor actors[2];
+    for (Actor& actor : actors)
+        ASSERT_TRUE(actor.call([&] { return lock.readLock(0); }));
+
+    std::atomic<int> promoted = 0;
+    std::atomic<int> returned = 0;
+    std::atomic<bool> readBesideWriter = false;
+    const auto promoteAndHold = [&] {
+        const BOOL result = lock.promoteToWriteLock(100);
+        ++returned;
+        if (!result) {
+            readBesideWriter = readBesideWriter || promoted.load() > 0;
+            return lock.unLock();
+        }
+        ++promoted;
+        // Hold until the other one has come back, or long after its time-out.
+        for (const auto deadline = std::chrono::steady_clock::now() + 1s;
+             returned.load() < 2 && std::chrono::steady_clock::now() < deadline;)
+            SwitchToThread();
+        --promoted;
+        return lock.unLock();
+    };
+    Pending results[2] = {actors[0].start(promoteAndHold), actors[1].start(promoteAndHold)};
+    for (Pending& result : results) {
+        ASSERT_TRUE(finishes(result));
+        EXPECT_TRUE(result.get());
+    }
+    EXPECT_FALSE(readBesideWriter);
+    expectFree(lock);
+}
+
+TEST(RWLockPromotion, TimeOutRacingTheHandOverLeavesNoHandOverBehind)
+{
+    // The last reader leaves just as the only promoter's time-out runs out, over and over, at varying moments.
+    KXRWLock lock;
+    ASSERT_TRUE(lock.createLock());
+    Actor promoter, reader;
+    std::mt19937 random(7);
+    int promotions = 0;
+    for (int round = 0; round < 150; ++round) {
+        ASSERT_TRUE(promoter.call([&] { return lock.readLock(0); }));
+        ASSERT_TRUE(reader.call([&] { return lock.readLock(0); }));
+        const int spins = std::uniform_int_distribution(0, 40)(random);
+        Pending promotion = promoter.start([&] { return lock.promoteToWriteLock(1); });
+        ASSERT_TRUE(reader.call([&] {
+            for (int spin = spins; spin > 0; --spin)
+                SwitchToThread();
+            return lock.unLock();
+        }));
+        ASSERT_TRUE(finishes(promotion));
+        const BOOL result = promotion.get();
+        promotions += result;
+        ASSERT_TRUE(promoter.call([&] {
+            return lock.isLockedByMe() == (result ? KXRWLock::PROMOTED_LOCK : KXRWLock::READ_LOCK) && lock.unLock();
+        })) << "round "
+            << round;
+        ASSERT_EQ(lock.isLocked(), KXRWLock::NO_LOCK) << "round " << round;
+
+        // A hand-over left behind would promote a reader beside another one.
+        ASSERT_TRUE(promoter.call([&] { return lock.readLock(0); }));
+        ASSERT_TRUE(reader.call([&] { return lock.readLock(0); }));
+        ASSERT_FALSE(promoter.call([&] { return lock.promoteToWriteLock(0); })) << "round " << round;
+        ASSERT_TRUE(promoter.call([&] { return lock.unLock(); }));
+        ASSERT_TRUE(reader.call([&] { return lock.unLock(); }));
+    }
+    RecordProperty("promotions", promotions);
+}
+
+} // namespace
