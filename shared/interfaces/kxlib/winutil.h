@@ -12,6 +12,8 @@
 #include <kxframe/window.h>
 #include <kxlib/kxstring.h>
 
+class COleDataSource; // <kxframe/data_source.h>
+
 namespace KXLib300 {
 
 // The Windows family, from the version that the system reports on the first call; the answer is kept for the life
@@ -109,6 +111,9 @@ KXLIB_API KXString EncodeXMLEntityString(const wchar_t* text);
 // Clipboard formats, registered on first use and kept for the process.
 KXLIB_API CLIPFORMAT GetCfRTF();
 KXLIB_API CLIPFORMAT GetCfHTML();
+/// Offers the text, with its terminator, to the data source as Unicode text, in a new global block that the source
+/// then owns. FALSE when the block cannot be had.
+KXLIB_API KXBool CacheClipboardText(const KXString& text, COleDataSource& source);
 
 // Windows.
 
