@@ -100,6 +100,10 @@ KXLIB_API KXBool WaitWithMessageLoop(HANDLE handle);
 /// The dialog resource `id` from the module that the framework's resource search names; null when absent. The
 /// handle is the resource's own and is not freed.
 KXLIB_API HGLOBAL LoadDlgTemplate(UINT id);
+/// The template with the system's dialog font, in a new block that the caller frees; null when it needs no change
+/// (it names a font other than the old dialog fonts, or the system has no double-byte characters) or cannot be read.
+/// The size stays, but 8 points and a template without a font take the system font's own size.
+KXLIB_API HGLOBAL SetDlgTemplateFont(HGLOBAL dialogTemplate);
 
 // Text and colours.
 
