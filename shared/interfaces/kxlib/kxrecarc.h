@@ -6,7 +6,9 @@
 // (type KXStreamHeaderRecord) and keeps every later record in one zlib stream, encrypted with the document's key.
 //
 // One archive writes or reads one stream, on one thread. A failed call returns its status and has recorded it in the
-// error chain, except where a comment says otherwise; after a failure the stream is not to be used further.
+// error chain, except where a comment says otherwise and for two statuses of the reader, which are only returned:
+// KXRMemoryFull, and KXRProgrammingError for a read with no record open. After a failure other than KXRNoMoreRecords
+// the stream is not to be used further.
 #pragma once
 
 #include <kxframe/file.h>
