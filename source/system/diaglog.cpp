@@ -63,13 +63,18 @@ bool newErrorEventsEnabled()
     return isOn(currentLog());
 }
 
+// Error records are made when memory runs out too: the event is then lost, and the record still made.
 void writeNewErrorEvent(const char* file, int line, KXReturn code, const wchar_t* message)
 {
-    const CString source(file ? file : "");
-    DiagnosticLogger logger;
-    logger.InitDiagnosticLogger(source, line, kNewErrorEvent, TRUE);
-    logger.addInformation(source, line, L"Code", static_cast<unsigned long>(code));
-    logger.addInformation(source, line, L"Error message", message);
+    try {
+        const CString source(file ? file : "");
+        DiagnosticLogger logger;
+        logger.InitDiagnosticLogger(source, line, kNewErrorEvent, TRUE);
+        logger.addInformation(source, line, L"Code", static_cast<unsigned long>(code));
+        logger.addInformation(source, line, L"Error message", message);
+    } catch (CException* thrown) {
+        thrown->Delete();
+    }
 }
 
 constexpr NewErrorEventWriter kNewErrorEventWriter{newErrorEventsEnabled, writeNewErrorEvent};
@@ -124,9 +129,13 @@ DiagnosticLogger::DiagnosticLogger() : m_log(currentLog()) {}
 
 DiagnosticLogger::~DiagnosticLogger()
 {
-    if (isOn(m_log) && m_started && m_log->logAtEnd()) {
+    if (!isOn(m_log) || !m_started || !m_log->logAtEnd())
+        return;
+    try {
         const unsigned long elapsed = m_stopwatch.stop();
         writeLogEntry(kElapsedTimeLabel, CString::Formatted(L"%lu", elapsed));
+    } catch (CException* thrown) {
+        thrown->Delete();
     }
 }
 

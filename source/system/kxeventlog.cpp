@@ -1,6 +1,7 @@
 // The event logger: the NT event log, or a text file that rolls over into numbered copies.
 #include <kxlib/kxeventlog.h>
 #include <kxlib/kxstrutil.h>
+#include <kxlib/winutil.h>
 
 #include "core/kxassert.h"
 
@@ -22,13 +23,6 @@ constexpr WORD kInformationEvent = EVENTLOG_INFORMATION_TYPE;
 /// The copies of a full file end in 00 to 99.
 constexpr unsigned kCopyNames = 100;
 constexpr int kLongestDateTime = 128;
-
-bool isNTPlatform()
-{
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof version;
-    return GetVersionExW(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
 
 CString defaultDiskFile()
 {
@@ -68,7 +62,7 @@ CEventLogger::CEventLogger(const wchar_t* fileName, DWORD maxFileSize) : m_maxFi
 {
     if (fileName)
         m_diskFileName = fileName;
-    else if (!isNTPlatform())
+    else if (!IsWindowsNT())
         m_diskFileName = defaultDiskFile();
 }
 
@@ -176,7 +170,7 @@ KXString CEventLogger::formatString(WORD type, WORD category, const wchar_t* tex
 
 void CEventLogger::SetEventSourceName(const wchar_t* sourceName, const wchar_t* messageFile)
 {
-    if (!isNTPlatform() || !sourceName || !messageFile)
+    if (!IsWindowsNT() || !sourceName || !messageFile)
         return;
     HKEY key = nullptr;
     const CString path = CString(kRegistrationKey) + sourceName;

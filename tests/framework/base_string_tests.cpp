@@ -277,6 +277,33 @@ TEST(String, AFailedAllocationLeavesTheStringAsItWas)
     }
 }
 
+// An unshared text takes appends into its room, even from itself, and grows its block where it stands; a growth that
+// fails leaves it as it was.
+TEST(String, AppendsToAnUnsharedTextAndKeepsItWhenGrowingFails)
+{
+    CString text(L"abc");
+    text.GetBuffer(64);
+    text.ReleaseBuffer(3);
+    text += text;
+    text.Append(text.GetString() + 1, 2);
+    EXPECT_EQ(model(text), L"abcabcbc");
+
+    const std::wstring more(5000, L'y');
+    std::wstring expected = model(text);
+    kxtest::forEachFailingAllocation([&] { text += more.c_str(); },
+                                     [&](bool failed) {
+                                         EXPECT_EQ(model(text), failed ? expected : expected + more);
+                                         if (!failed)
+                                             expected += more;
+                                     });
+    for (int i = 0; i < 3000; ++i) {
+        text += L"word ";
+        text += L'x';
+        expected += L"word x";
+    }
+    EXPECT_EQ(model(text), expected);
+}
+
 TEST(String, CopiesSharedBetweenThreadsStayIntact)
 {
     const CString original(std::wstring(64, L'o').c_str());

@@ -194,13 +194,31 @@ TEST(RecordWriter, PatchesALengthWhoseHeaderHasLeftTheWindow)
     EXPECT_EQ(bytes.back(), 0xEE);
 }
 
-TEST(RecordWriter, ReportsAStreamThatCannotBeWritten)
+TEST(RecordWriter, WritesToTheFileItIsGivenLater)
 {
     kxtest::host();
-    KXRecordArchive archive(nullptr, kSchema, 0);
-    EXPECT_EQ(archive.startRecord(1, kSchema, 1), FEInvalidFile);
-    EXPECT_EQ(archive.store(1UL), FEInvalidFile);
-    EXPECT_OK(archive.flushBuffer());
+    Bytes first, second;
+    auto* later = new kxtest::CapturedFile(&second);
+    {
+        KXRecordArchive archive(nullptr, kSchema, 0);
+        EXPECT_EQ(archive.startRecord(1, kSchema, 1), FEInvalidFile);
+        EXPECT_EQ(archive.store(1UL), FEInvalidFile);
+        EXPECT_OK(archive.flushBuffer());
+        EXPECT_OK(archive.setFileBufferSize(16));
+
+        auto* file = new kxtest::CapturedFile(&first);
+        ASSERT_OK(archive.setFilePointer(file));
+        inRecord(1, kSchema, 1, storing(static_cast<unsigned char>(7)))(archive);
+        // Without a window the bytes go straight to the file; the file moved from stays the caller's.
+        EXPECT_OK(archive.setFileBufferSize(0));
+        inRecord(2, kSchema, 1, storing(static_cast<unsigned char>(8)))(archive);
+        EXPECT_EQ(file->content(), hex("40 01 01 07 40 02 01 08"));
+        ASSERT_OK(archive.setFilePointer(later));
+        inRecord(3, kSchema, 0, [](KXRecordArchive&) {})(archive);
+        delete file;
+    }
+    EXPECT_EQ(first, hex("40 01 01 07 40 02 01 08"));
+    EXPECT_EQ(second, hex("00 03"));
 }
 
 } // namespace

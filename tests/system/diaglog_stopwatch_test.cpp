@@ -1,7 +1,7 @@
 // The stopwatch that times the diagnostic log's events.
 #include "support/host.h"
 
-#include <kxlib/kxhirestimer.h>
+#include <kxlib/kxtimer.h>
 
 namespace {
 

@@ -237,6 +237,32 @@ TEST_F(DiagnosticLogging, RecordsNewErrorRecordsAsErrorEvents)
     EXPECT_THAT(lines[3], testing::Not(testing::EndsWith(",\"\"\n"))) << "the message is loaded";
 }
 
+TEST_F(DiagnosticLogging, KeepsTheTableWholeWhenMemoryRunsOut)
+{
+    kxtest::setRegistryNumber(HKEY_LOCAL_MACHINE, kOptionsKey, L"Position", LogAtStart);
+    start();
+    bool escaped = false;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            escaped = true;
+            KXErrorInfo* record = KXErrorInfo::NewErrorInfo(KXRNotImplemented, 42, "save.cpp", nullptr, L"detail");
+            escaped = false;
+            KXErrorChain chain(record);
+        },
+        [&](bool) { EXPECT_FALSE(escaped) << "making an error record threw"; });
+
+    const kxtest::CommandResult run = kxtest::runShell(folder, R"PY(python3 - <<'END'
+import csv
+with open('Diagnostics.log', newline='', encoding='utf-8') as table:
+    rows = list(csv.reader(table))
+assert all(len(row) == 4 for row in rows[1:]), [row for row in rows if len(row) != 4]
+print(rows[-1][2])
+END
+)PY");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "Error message\n") << "the last run, with memory enough, wrote the whole event";
+}
+
 TEST_F(DiagnosticLogging, KeepsEveryRowWhole_WhenManyThreadsWrite)
 {
     constexpr int kThreads = 8;

@@ -7,6 +7,8 @@
 
 #include <kxlib/kxeventlog.h>
 
+#include "system/windows_version.h"
+
 namespace {
 
 using namespace KXLib300;
@@ -149,6 +151,51 @@ TEST(EventLogFile, StaysClosedWhenEveryCopyNameIsTaken)
     ASSERT_TRUE(logger.openSource(nullptr, nullptr));
     EXPECT_TRUE(writeLine(logger, "again"));
     EXPECT_EQ(eventsIn(folder / L"event.log"), (std::vector<std::string>{"4, 0, kept", "4, 0, again"}));
+}
+
+BOOL WINAPI presentWindows98(OSVERSIONINFOW* version)
+{
+    version->dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+    version->dwMajorVersion = 4;
+    version->dwMinorVersion = 10;
+    return TRUE;
+}
+
+TEST(EventLogFile, IsTheDefaultWhereThereIsNoEventLog)
+{
+    const TempFolder folder;
+    ASSERT_TRUE(CreateDirectoryW(folder / L"temp", nullptr));
+    wchar_t temporary[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"TEMP", temporary, MAX_PATH);
+    wchar_t current[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, current);
+    SetWindowsVersionSource(presentWindows98);
+    SetEnvironmentVariableW(L"TEMP", folder / L"temp");
+    SetCurrentDirectoryW(folder.path());
+    {
+        CEventLogger logger;
+        ASSERT_TRUE(logger.openSource(nullptr, L"ignored"));
+        EXPECT_TRUE(logger.writeStrToLog(L"on disk"));
+        // No registration either, where there is no event log.
+        const kxtest::IsolatedRegistry registry;
+        CEventLogger::SetEventSourceName(L"Velmora", L"messages.dll");
+        EXPECT_FALSE(kxtest::registryValue(HKEY_LOCAL_MACHINE,
+                                           L"System\\CurrentControlSet\\Services\\EventLog\\Application\\Velmora",
+                                           L"EventMessageFile"));
+    }
+    SetEnvironmentVariableW(L"TEMP", nullptr);
+    {
+        // Without TEMP the file lies in the current folder.
+        CEventLogger logger;
+        ASSERT_TRUE(logger.openSource(nullptr, nullptr));
+        EXPECT_TRUE(logger.writeStrToLog(L"beside"));
+    }
+    SetCurrentDirectoryW(current);
+    SetEnvironmentVariableW(L"TEMP", temporary);
+    SetWindowsVersionSource(nullptr);
+
+    EXPECT_EQ(eventsIn(folder / L"temp\\event.log"), std::vector<std::string>{"4, 0, on disk"});
+    EXPECT_EQ(eventsIn(folder / L"event.log"), std::vector<std::string>{"4, 0, beside"});
 }
 
 /// The event log's functions as the library calls them.

@@ -93,14 +93,24 @@ void CString::reserve(size_t capacity)
 {
     const int length = GetLength();
     capacity = std::max<size_t>(capacity, length);
-    if (m_block && m_block->references.load(std::memory_order_acquire) == 1 &&
-        capacity <= static_cast<size_t>(m_block->capacity))
+    const bool own = m_block && m_block->references.load(std::memory_order_acquire) == 1;
+    if (own && capacity <= static_cast<size_t>(m_block->capacity))
         return;
     checkedLength(capacity);
-    // Growing by half again keeps a run of appends linear.
+    // Growing to twice the room keeps a run of appends linear, with few moves of the text.
     if (m_block && capacity > static_cast<size_t>(m_block->capacity))
-        capacity = std::min(kMaximumLength, std::max<size_t>(capacity, m_block->capacity + m_block->capacity / 2));
-    auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + (capacity + 1) * sizeof(wchar_t)));
+        capacity = std::min(kMaximumLength, std::max<size_t>(capacity, 2 * static_cast<size_t>(m_block->capacity)));
+    const size_t bytes = sizeof(Block) + (capacity + 1) * sizeof(wchar_t);
+    if (own) {
+        // No copy can see the block, so it may move; realloc leaves it where it was when it fails.
+        auto* block = static_cast<Block*>(std::realloc(m_block, bytes));
+        if (!block)
+            AfxThrowMemoryException();
+        block->capacity = static_cast<int>(capacity);
+        m_block = block;
+        return;
+    }
+    auto* block = static_cast<Block*>(std::malloc(bytes));
     if (!block)
         AfxThrowMemoryException();
     new (block) Block{{1}, length, static_cast<int>(capacity)};
@@ -161,23 +171,31 @@ void CString::Truncate(int length)
         splice(length, GetLength(), {});
 }
 
+// Appending is the common edit, so text that fits the room of an unshared block is copied there directly.
 void CString::Append(const wchar_t* text, int length)
 {
-    if (text && length > 0)
-        splice(GetLength(), 0, {text, static_cast<size_t>(length)});
+    if (!text || length <= 0)
+        return;
+    if (hasOwnRoomFor(length)) {
+        // The text may lie in this block, before its end; the room it goes to lies after it.
+        std::wmemmove(m_block->text() + m_block->length, text, length);
+        setLength(m_block->length + length);
+        return;
+    }
+    splice(GetLength(), 0, {text, static_cast<size_t>(length)});
 }
 
 CString& CString::operator+=(const CString& text)
 {
     if (IsEmpty())
         return *this = text;
-    splice(GetLength(), 0, text.View());
+    Append(text.GetString(), text.GetLength());
     return *this;
 }
 
 CString& CString::operator+=(const wchar_t* text)
 {
-    splice(GetLength(), 0, {text ? text : L"", lengthOf(text)});
+    Append(text, checkedLength(lengthOf(text)));
     return *this;
 }
 

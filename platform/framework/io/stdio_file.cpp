@@ -32,6 +32,14 @@ CStdioFile::~CStdioFile()
 
 BOOL CStdioFile::Open(const wchar_t* path, UINT openFlags, CFileException* error)
 {
+    // A file opened again first writes out what it holds for the old one.
+    if (m_hFile != hFileNull) {
+        try {
+            writeOut();
+        } catch (CException* thrown) {
+            thrown->Delete();
+        }
+    }
     m_pending.clear();
     m_text = !(openFlags & typeBinary);
     return CFile::Open(path, openFlags & ~kTypeFlags, error);

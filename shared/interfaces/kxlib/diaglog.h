@@ -1,8 +1,8 @@
 // Switching the library's logs on and off.
 #pragma once
 
-#include <kxlib/kxhirestimer.h>
 #include <kxlib/kxlog.h>
+#include <kxlib/kxtimer.h>
 
 namespace KXLib300 {
 
