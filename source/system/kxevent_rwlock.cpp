@@ -194,7 +194,9 @@ BOOL KXRWLock::readUnlock()
             handToPromoter();
         } else {
             currentLock = NO_LOCK;
-            KX_VERIFY(ReleaseSemaphore(semaphore, 1, nullptr));
+            // The check's text is the one that the runtime log has always shown.
+            verify(ReleaseSemaphore(semaphore, 1, nullptr), __FILE_NAME__, __LINE__,
+                   "ReleaseSemaphore( semaphore, 1, NULL )");
         }
     }
     return TRUE;

@@ -66,8 +66,11 @@ public:
     {
         if (!enabled)
             return;
-        KX_ASSERT(m_bAcquired);
-        KX_ASSERT(lock->getThreadLockType() != KXRWLock::NO_LOCK);
+        if (assertionsEnabled.load(std::memory_order_relaxed)) {
+            verify(m_bAcquired, __FILE_NAME__, __LINE__, "m_bAcquired");
+            verify(lock->getThreadLockType() != KXRWLock::NO_LOCK, __FILE_NAME__, __LINE__,
+                   "locker.getThreadLockType() != KXRWLock::NO_LOCK");
+        }
         if (lock->unLock())
             m_bAcquired = FALSE;
     }
@@ -84,7 +87,7 @@ private:
         if (!enabled)
             return TRUE;
         // Asking again would lose track of what is held, and the scope's end would leave it held for good.
-        if (!KX_VERIFY(!m_bAcquired))
+        if (!verify(!m_bAcquired, __FILE_NAME__, __LINE__, "! m_bAcquired"))
             return FALSE;
         m_bAcquired = (lock->*operation)(timeout);
         return m_bAcquired;

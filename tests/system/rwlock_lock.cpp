@@ -266,6 +266,26 @@ TEST_F(RWLock, ServesTwoPromotersOneAfterTheOther)
     EXPECT_TRUE(gateOpen());
 }
 
+TEST_F(RWLock, ReportsAFailedReleaseOfTheTokenAndPassesItOnOnlyFromAWriter)
+{
+    kxtest::AssertionLog assertions;
+    const kxtest::ImportPatch patch(
+        kxtest::kLibrary, "ReleaseSemaphore", +[](HANDLE, LONG, LONG*) -> BOOL {
+            SetLastError(ERROR_TOO_MANY_POSTS);
+            return FALSE;
+        });
+    ASSERT_TRUE(lock.readLock(0));
+    EXPECT_TRUE(lock.unLock());
+    EXPECT_THAT(assertions.failures(), testing::ElementsAre("ReleaseSemaphore( semaphore, 1, NULL )"));
+
+    // The token is still taken, as far as the system knows; a fresh lock shows what a writer's unlock gives.
+    KXRWLock other;
+    ASSERT_TRUE(other.createLock());
+    ASSERT_TRUE(other.writeLock(0));
+    EXPECT_FALSE(other.unLock());
+    EXPECT_EQ(other.isLockedByMe(), KXRWLock::NO_LOCK);
+}
+
 TEST_F(RWLock, RunningOutOfMemoryForItsTableChangesNothing)
 {
     kxtest::forEachFailingAllocation(
@@ -300,6 +320,7 @@ TEST(RWLocker, TakesNothingOutsideThreadSafeMode)
 
 TEST(RWLocker, HoldsOneKindForItsScopeInThreadSafeMode)
 {
+    kxtest::AssertionLog assertions;
     KXRWLock lock;
     ASSERT_TRUE(lock.createLock());
     kxtest::host().setThreadSafeMode(TRUE);
@@ -317,6 +338,19 @@ TEST(RWLocker, HoldsOneKindForItsScopeInThreadSafeMode)
     EXPECT_EQ(lock.isLocked(), KXRWLock::NO_LOCK);
     EXPECT_EQ(lock.isLockedByMe(), KXRWLock::NO_LOCK);
     kxtest::host().setThreadSafeMode(FALSE);
+    EXPECT_THAT(assertions.failures(), testing::ElementsAre("! m_bAcquired"));
+}
+
+TEST(RWLocker, ReportsAnUnlockOfNothing)
+{
+    kxtest::AssertionLog assertions;
+    KXRWLock lock;
+    ASSERT_TRUE(lock.createLock());
+    kxtest::host().setThreadSafeMode(TRUE);
+    KXRWLocker(&lock).unlock();
+    kxtest::host().setThreadSafeMode(FALSE);
+    EXPECT_THAT(assertions.failures(),
+                testing::ElementsAre("m_bAcquired", "locker.getThreadLockType() != KXRWLock::NO_LOCK"));
 }
 
 TEST(RWLocker, LocksWhereThereIsNoModuleObject)

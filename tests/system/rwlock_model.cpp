@@ -205,11 +205,11 @@ TEST(RWLockPromotion, TimeOutRacingTheHandOverLeavesNoHandOverBehind)
     for (int round = 0; round < 150; ++round) {
         ASSERT_TRUE(promoter.call([&] { return lock.readLock(0); }));
         ASSERT_TRUE(reader.call([&] { return lock.readLock(0); }));
-        const int spins = std::uniform_int_distribution(0, 40)(random);
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution(0, 3000)(random));
         Pending promotion = promoter.start([&] { return lock.promoteToWriteLock(1); });
         ASSERT_TRUE(reader.call([&] {
-            for (int spin = spins; spin > 0; --spin)
-                SwitchToThread();
+            for (const auto until = std::chrono::steady_clock::now() + delay; std::chrono::steady_clock::now() < until;)
+                YieldProcessor();
             return lock.unLock();
         }));
         ASSERT_TRUE(finishes(promotion));

@@ -20,16 +20,18 @@ class KXGate;
 
 /// Many readers or one writer, and a reader may ask to become the only holder without letting go first.
 ///
-/// Use: construct, call createLock once, then any number of lock and unlock pairs on any threads. Each thread holds at
-/// most one kind at a time and releases only what it took, with unLock; a second lock call while it holds a kind
-/// gives FALSE and changes nothing. Destroy the lock only when no thread holds it. The lock is not recursive, and not
-/// owned by a thread in the Windows sense: the last reader to leave releases the readers' hold, whoever took it.
+/// Use: construct, call createLock once before other threads see the lock, then any number of lock and unlock pairs on
+/// any threads. A kind belongs to the thread that took it: unLock and promoteToWriteLock act on the calling thread's
+/// own, so a lock taken on one thread cannot be released from another. Each thread holds at most one kind at a time; a
+/// second lock call while it holds one gives FALSE and changes nothing. Destroy the lock only when no thread holds it.
+/// The lock is not recursive. The readers share one hold, which the last of them to leave gives up, whoever took it.
 ///
 /// Fairness: a writer or a promoting reader closes the readers' gate, so that new readers wait; readers already past
 /// it still join. When a writer lets go the gate opens, and readers may come in before the next queued writer.
 ///
 /// What a time-out leaves (each returns FALSE):
-/// - readLock: nothing changed.
+/// - readLock: nothing changed. Only the first reader to arrive at a lock that the readers do not hold is subject to
+///   its time-out while it waits for the lock; readers that pass the gate meanwhile queue behind it without limit.
 /// - writeLock: nothing changed, the gate open again. Only the first queued writer is subject to its time-out; a
 ///   writer behind another one waits, without limit, for that one's unlock before its own time-out starts.
 /// - promoteToWriteLock: while other readers still hold the lock the caller goes back among them and keeps its read

@@ -12,6 +12,8 @@
 #include <kxframe/window.h>
 #include <kxlib/kxstring.h>
 
+class COleDataSource; // <kxframe/data_source.h>
+
 namespace KXLib300 {
 
 // The Windows family, from the version that the system reports on the first call; the answer is kept for the life
@@ -98,6 +100,10 @@ KXLIB_API KXBool WaitWithMessageLoop(HANDLE handle);
 /// The dialog resource `id` from the module that the framework's resource search names; null when absent. The
 /// handle is the resource's own and is not freed.
 KXLIB_API HGLOBAL LoadDlgTemplate(UINT id);
+/// The template with the system's dialog font, in a new block that the caller frees; null when it needs no change
+/// (it names a font other than the old dialog fonts, or the system has no double-byte characters) or cannot be read.
+/// The size stays, but 8 points and a template without a font take the system font's own size.
+KXLIB_API HGLOBAL SetDlgTemplateFont(HGLOBAL dialogTemplate);
 
 // Text and colours.
 
@@ -109,6 +115,9 @@ KXLIB_API KXString EncodeXMLEntityString(const wchar_t* text);
 // Clipboard formats, registered on first use and kept for the process.
 KXLIB_API CLIPFORMAT GetCfRTF();
 KXLIB_API CLIPFORMAT GetCfHTML();
+/// Offers the text, with its terminator, to the data source as Unicode text, in a new global block that the source
+/// then owns. FALSE when the block cannot be had.
+KXLIB_API KXBool CacheClipboardText(const KXString& text, COleDataSource& source);
 
 // Windows.
 

@@ -1,0 +1,204 @@
+// An editable copy of a dialog template, in either of the two forms.
+//
+// Both forms are: a fixed header, the menu, the class and the title (each a text or an ordinal), the font when the
+// style says so, and then the items, each starting on a four-byte boundary. Changing the font changes only the part
+// before the items; the items move as one block to the next boundary, so that each keeps its alignment.
+#include <kxframe/dialog_template.h>
+#include <kxframe/scoped.h>
+#include <kxframe/string.h>
+
+#include <vector>
+
+namespace {
+
+constexpr WORD kExtendedSignature = 0xFFFF;
+constexpr size_t kHeaderSize = 18;         // DLGTEMPLATE
+constexpr size_t kExtendedHeaderSize = 26; // DLGTEMPLATEEX up to its items' count and rectangle
+constexpr size_t kItemSize = 18;           // DLGITEMTEMPLATE
+constexpr size_t kExtendedItemSize = 24;   // DLGITEMTEMPLATEEX
+/// No template of a resource is larger; a walk that runs past this is reading something that is no template.
+constexpr size_t kMaxTemplateSize = 0x100000;
+
+size_t aligned(size_t offset)
+{
+    return (offset + 3) & ~size_t{3};
+}
+
+WORD wordAt(const BYTE* p, size_t offset)
+{
+    WORD value;
+    memcpy(&value, p + offset, sizeof value);
+    return value;
+}
+
+DWORD dwordAt(const BYTE* p, size_t offset)
+{
+    DWORD value;
+    memcpy(&value, p + offset, sizeof value);
+    return value;
+}
+
+/// Past a text or an ordinal (0xFFFF and a word).
+size_t skipTextOrOrdinal(const BYTE* p, size_t offset)
+{
+    if (wordAt(p, offset) == 0xFFFF)
+        return offset + 4;
+    while (wordAt(p, offset) != 0 && offset < kMaxTemplateSize)
+        offset += 2;
+    return offset + 2;
+}
+
+/// Where the parts of a template lie.
+struct Layout
+{
+    bool extended;
+    DWORD style;
+    size_t styleOffset;
+    size_t fontOffset; ///< Where the font begins, or would begin.
+    size_t itemsOffset;
+    size_t end;
+};
+
+bool layoutOf(const BYTE* p, Layout& layout)
+{
+    layout.extended = wordAt(p, 2) == kExtendedSignature && wordAt(p, 0) == 1;
+    layout.styleOffset = layout.extended ? 12 : 0;
+    layout.style = dwordAt(p, layout.styleOffset);
+    const WORD items = wordAt(p, layout.extended ? 16 : 8);
+    size_t offset = layout.extended ? kExtendedHeaderSize : kHeaderSize;
+    offset = skipTextOrOrdinal(p, offset); // menu
+    offset = skipTextOrOrdinal(p, offset); // class
+    offset = skipTextOrOrdinal(p, offset); // title (an ordinal would be odd, but is read as one)
+    layout.fontOffset = offset;
+    if (layout.style & DS_SETFONT) {
+        offset += layout.extended ? 6 : 2; // size, and weight, italic and character set
+        offset = skipTextOrOrdinal(p, offset);
+    }
+    layout.itemsOffset = aligned(offset);
+    offset = layout.itemsOffset;
+    for (WORD i = 0; i < items && offset < kMaxTemplateSize; ++i) {
+        offset = aligned(offset) + (layout.extended ? kExtendedItemSize : kItemSize);
+        offset = skipTextOrOrdinal(p, offset); // class
+        offset = skipTextOrOrdinal(p, offset); // title
+        offset += 2 + wordAt(p, offset);       // creation data and its size
+    }
+    layout.end = items == 0 ? layout.itemsOffset : offset;
+    return layout.end < kMaxTemplateSize;
+}
+
+HGLOBAL blockOf(const BYTE* bytes, size_t size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    const afx::GlobalView<BYTE> view(block);
+    if (!view.get()) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    memcpy(view.get(), bytes, size);
+    return block;
+}
+
+} // namespace
+
+CDialogTemplate::CDialogTemplate(const DLGTEMPLATE* source)
+{
+    if (source)
+        copyFrom(reinterpret_cast<const BYTE*>(source));
+}
+
+CDialogTemplate::~CDialogTemplate()
+{
+    if (m_hTemplate)
+        GlobalFree(m_hTemplate);
+}
+
+bool CDialogTemplate::copyFrom(const BYTE* source)
+{
+    Layout layout{};
+    if (!layoutOf(source, layout))
+        return false;
+    HGLOBAL block = blockOf(source, layout.end);
+    if (!block)
+        return false;
+    if (m_hTemplate)
+        GlobalFree(m_hTemplate);
+    m_hTemplate = block;
+    return true;
+}
+
+BOOL CDialogTemplate::Load(HGLOBAL source)
+{
+    const afx::GlobalView<BYTE> view(source);
+    return view.get() && copyFrom(view.get());
+}
+
+BOOL CDialogTemplate::GetFont(CString& face, WORD& pointSize) const
+{
+    const afx::GlobalView<BYTE> view(m_hTemplate);
+    Layout layout{};
+    if (!view.get() || !layoutOf(view.get(), layout) || !(layout.style & DS_SETFONT))
+        return FALSE;
+    pointSize = wordAt(view.get(), layout.fontOffset);
+    face = reinterpret_cast<const wchar_t*>(view.get() + layout.fontOffset + (layout.extended ? 6 : 2));
+    return TRUE;
+}
+
+BOOL CDialogTemplate::SetFont(const wchar_t* face, WORD pointSize)
+{
+    if (!face)
+        return FALSE;
+    std::vector<BYTE> result;
+    {
+        const afx::GlobalView<BYTE> view(m_hTemplate);
+        Layout layout{};
+        if (!view.get() || !layoutOf(view.get(), layout))
+            return FALSE;
+        const BYTE* old = view.get();
+        result.assign(old, old + layout.fontOffset);
+        const DWORD style = layout.style | DS_SETFONT;
+        memcpy(result.data() + layout.styleOffset, &style, sizeof style);
+        const auto append = [&](const void* data, size_t size) {
+            const auto* bytes = static_cast<const BYTE*>(data);
+            result.insert(result.end(), bytes, bytes + size);
+        };
+        append(&pointSize, sizeof pointSize);
+        if (layout.extended) {
+            // A font that the template named keeps its weight, slant and character set.
+            const bool had = layout.style & DS_SETFONT;
+            const WORD weight = had ? wordAt(old, layout.fontOffset + 2) : FW_NORMAL;
+            const BYTE italic = had ? old[layout.fontOffset + 4] : 0;
+            const BYTE charset = had ? old[layout.fontOffset + 5] : DEFAULT_CHARSET;
+            append(&weight, sizeof weight);
+            append(&italic, 1);
+            append(&charset, 1);
+        }
+        append(face, (wcslen(face) + 1) * sizeof(wchar_t));
+        result.resize(aligned(result.size()));
+        append(old + layout.itemsOffset, layout.end - layout.itemsOffset);
+    }
+    HGLOBAL block = blockOf(result.data(), result.size());
+    if (!block)
+        return FALSE;
+    GlobalFree(std::exchange(m_hTemplate, block));
+    return TRUE;
+}
+
+BOOL CDialogTemplate::SetSystemFont(WORD pointSize)
+{
+    LOGFONTW font{};
+    if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font))
+        return FALSE;
+    if (pointSize == 0) {
+        const HDC screen = GetDC(nullptr);
+        const int perInch = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen)
+            ReleaseDC(nullptr, screen);
+        pointSize = static_cast<WORD>(MulDiv(std::abs(font.lfHeight), 72, perInch));
+    }
+    return SetFont(font.lfFaceName, pointSize);
+}
+
+HGLOBAL CDialogTemplate::Detach()
+{
+    return std::exchange(m_hTemplate, nullptr);
+}
