@@ -103,7 +103,8 @@ class KXLIB_API KXFile : public KXFileImpl
     /// Closes a file that open opened.
     ~KXFile() override;
 
-    /// `openFlags` are CFile open flags. Success stores `path` as the file's name.
+    /// `openFlags` are CFile open flags. A file that open opened before is closed first. Success stores `path` as the
+    /// file's name; a failure leaves none.
     KXReturn open(const wchar_t* path, unsigned int openFlags);
     KXString getFileName() const { return m_fileName; }
     KXBool hasValidFileHandle() const;
