@@ -303,7 +303,8 @@ public:
     virtual ~KXFileInfo();
 
     /// Saves the attributes (FEFileNotFound when they cannot be read), then the discretionary access-control list
-    /// (FEAccessDenied when it cannot be read; nothing, and 0, on systems without file security).
+    /// (FEAccessDenied when it cannot be read; nothing, and 0, on systems without file security). What was saved
+    /// before is dropped first, so after a failure only what this call could read is kept.
     KXReturn getInfo(const wchar_t* path);
     /// Gives `path` the saved hidden and system bits, keeping its other attributes, and the saved access-control
     /// list. The first failure ends it.
