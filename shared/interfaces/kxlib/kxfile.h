@@ -103,7 +103,8 @@ class KXLIB_API KXFile : public KXFileImpl
     /// Closes a file that open opened.
     ~KXFile() override;
 
-    /// `openFlags` are CFile open flags. Success stores `path` as the file's name.
+    /// `openFlags` are CFile open flags. A file that open opened before is closed first. Success stores `path` as the
+    /// file's name; a failure leaves none.
     KXReturn open(const wchar_t* path, unsigned int openFlags);
     KXString getFileName() const { return m_fileName; }
     KXBool hasValidFileHandle() const;
@@ -302,7 +303,8 @@ public:
     virtual ~KXFileInfo();
 
     /// Saves the attributes (FEFileNotFound when they cannot be read), then the discretionary access-control list
-    /// (FEAccessDenied when it cannot be read; nothing, and 0, on systems without file security).
+    /// (FEAccessDenied when it cannot be read; nothing, and 0, on systems without file security). What was saved
+    /// before is dropped first, so after a failure only what this call could read is kept.
     KXReturn getInfo(const wchar_t* path);
     /// Gives `path` the saved hidden and system bits, keeping its other attributes, and the saved access-control
     /// list. The first failure ends it.
