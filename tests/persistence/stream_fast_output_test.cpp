@@ -3,6 +3,7 @@
 
 #include "support/host.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace KXLib300;
@@ -28,6 +29,47 @@ Bytes contentOf(KXFileBase& file)
         EXPECT_EQ(file.read(bytes.data(), static_cast<unsigned long>(bytes.size()), got), KXRNoError);
     return bytes;
 }
+
+/// A file that keeps only its length and position, so that it can be almost 4 GiB long.
+class LengthOnlyFile : public KXFileBase
+{
+public:
+    explicit LengthOnlyFile(unsigned long length) : length(length) {}
+
+    KXReturn read(void*, unsigned long, unsigned long& bytesRead) override
+    {
+        bytesRead = 0;
+        return FEEndOfFile;
+    }
+    KXReturn write(const void*, unsigned long count) override
+    {
+        position += count;
+        length = std::max(length, position);
+        return KXRNoError;
+    }
+    KXReturn close() override { return KXRNoError; }
+    void abort() override {}
+    KXReturn seek(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition) override
+    {
+        position = from == CFile::begin ? offset : from == CFile::current ? position + offset : length + offset;
+        newPosition = position;
+        return KXRNoError;
+    }
+    KXReturn seekToBegin() override { return KXRNoError; }
+    KXReturn seekToEnd(unsigned long& newPosition) override { return seek(0, CFile::end, newPosition); }
+    unsigned long getPosition() override { return position; }
+    unsigned long getLength() override { return length; }
+    KXReturn setLength(unsigned long newLength) override
+    {
+        length = newLength;
+        return KXRNoError;
+    }
+    KXBool lock() override { return TRUE; }
+    KXBool unlock() override { return TRUE; }
+
+    unsigned long length;
+    unsigned long position = 0;
+};
 
 class StreamFastOutput : public testing::Test
 {
@@ -102,6 +144,20 @@ TEST_F(StreamFastOutput, ALargeWriteAfterSmallOnesKeepsTheOrder)
         }
     }
     EXPECT_EQ(contentOf(file), expected);
+}
+
+TEST_F(StreamFastOutput, GrowthStopsAtTheLargestLength)
+{
+    LengthOnlyFile large(0xFFF00000);
+    const Bytes data(0xFFFFE);
+    {
+        KXFastStreamOutput output(&large, 0, 0, 10485760, TRUE, 10485760);
+        ASSERT_EQ(output.write(data.data(), 0xFFFFE), KXRNoError);
+        EXPECT_EQ(large.length, 0xFFFFFFFEu);
+        const BYTE more = 1;
+        EXPECT_EQ(output.write(&more, 1), FEDiskFull);
+    }
+    EXPECT_EQ(large.length, 0xFFFFFFFEu);
 }
 
 } // namespace
