@@ -379,8 +379,9 @@ class KXLIB_API KXFileBuffer : public KXFileBase
     /// Flushes, then works on `file` (not closed, not deleted by the buffer) with a window as large as before, or
     /// ZLibBufferSize when there was none; without a file, without a window.
     KXReturn setFilePointer(KXFileBase* file);
-    /// Copies `count` bytes from this position to the destination's. Fewer bytes left than `count`: those are
-    /// copied and the result is FEEndOfFile. The last two arguments are not used.
+    /// Copies `count` bytes from this position to the destination's; both positions end after the bytes copied.
+    /// Fewer bytes left than `count`: those are copied and the result is FEEndOfFile. The last two arguments are not
+    /// used.
     KXReturn copyTo(KXFileBuffer* destination, unsigned long count, unsigned long* = nullptr, unsigned long* = nullptr);
 
     unsigned long getBufferSize() const { return m_buffer.size; }
