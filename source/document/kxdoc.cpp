@@ -188,7 +188,7 @@ KXOleStreamFile* KXDoc::openStream(unsigned long streamID, unsigned int mode, co
 KXBool KXDoc::removeStream(unsigned long streamID, const wchar_t* name)
 {
     const KXString streamName = StreamName(streamID, name);
-    if (streamName.IsEmpty() || !m_lpRootStg)
+    if (!KX_VERIFY(!streamName.IsEmpty()) || !m_lpRootStg)
         return FALSE;
     return SUCCEEDED(m_lpRootStg->DestroyElement(streamName));
 }

@@ -61,7 +61,8 @@ public:
     /// closes the stream. An id at or above the next stream id raises it to id + 1, unless the ids have wrapped.
     KXOleStreamFile* openStream(unsigned long id, unsigned int mode, const wchar_t* name = nullptr,
                                 IStorage* storage = nullptr);
-    /// Destroys that stream of the root storage; TRUE when the storage reports success.
+    /// Destroys that stream of the root storage; TRUE when the storage reports success. A name too long for openStream
+    /// fails an assertion and gives FALSE.
     KXBool removeStream(unsigned long id, const wchar_t* name = nullptr);
     /// The name openStream gives; empty when it would be too long.
     static KXString StreamName(unsigned long id, const wchar_t* name);
