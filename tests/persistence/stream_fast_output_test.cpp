@@ -1,6 +1,7 @@
 // The appender that extends its file ahead of the data and cuts it back at the end.
 #include "persistence/kxfaststream.h"
 
+#include "persistence/disk_full.h"
 #include "support/host.h"
 
 #include <algorithm>
@@ -144,6 +145,26 @@ TEST_F(StreamFastOutput, ALargeWriteAfterSmallOnesKeepsTheOrder)
         }
     }
     EXPECT_EQ(contentOf(file), expected);
+}
+
+TEST_F(StreamFastOutput, AFileThatFillsUpIsReportedOrShowsInItsLength)
+{
+    const Bytes data = pattern(300, 9);
+    for (const unsigned long budget : {0ul, 1ul, 63ul, 64ul, 150ul, 299ul, 300ul}) {
+        SCOPED_TRACE(budget);
+        kxtest::FailingFile target(budget);
+        bool reported = false;
+        {
+            KXFastStreamOutput output(&target, 64, 0, 4096, FALSE, 0);
+            for (size_t at = 0; at < data.size() && !reported; at += 25)
+                reported = output.write(data.data() + at, 25) != KXRNoError;
+        }
+        // What was extended ahead and never written is cut off: the file holds a prefix of the data and no more.
+        const Bytes content = contentOf(target);
+        ASSERT_LE(content.size(), data.size());
+        EXPECT_TRUE(std::equal(content.begin(), content.end(), data.begin()));
+        EXPECT_EQ(reported || content.size() != data.size(), budget < 300);
+    }
 }
 
 TEST_F(StreamFastOutput, GrowthStopsAtTheLargestLength)
