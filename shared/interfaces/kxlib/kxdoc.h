@@ -64,15 +64,11 @@ public:
     /// Destroys that stream of the root storage; TRUE when the storage reports success. A name too long for openStream
     /// fails an assertion and gives FALSE.
     KXBool removeStream(unsigned long id, const wchar_t* name = nullptr);
-    /// The name openStream gives; empty when it would be too long.
-    static KXString StreamName(unsigned long id, const wchar_t* name);
 
     /// Hands out the next side-stream id, restarting at 1 above KXMaxStreamID.
     unsigned long assignStreamID();
     /// Only the restart.
     void checkNextStreamID();
-    unsigned long getNextStreamID() const { return nextStreamID; }
-    KXBool getStreamIDsWrapped() const { return streamIDsWrapped; }
 
     // The tree.
 
