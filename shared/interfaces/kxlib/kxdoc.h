@@ -21,7 +21,8 @@ class KXOleStreamFile;
 class KXLIB_API KXDocList : public KXObArray
 {
 public:
-    KXDoc* operator[](int index) const { return reinterpret_cast<KXDoc*>(KXObArray::operator[](index)); }
+    /// Does not check the index.
+    inline KXDoc* operator[](int index) const;
 };
 
 /// How a document was opened: 1 is the default, read-write; 2, 3 and 4 are read-only.
@@ -139,5 +140,10 @@ protected:
     KXBool alwaysEncrypt = TRUE;
     KXOpenDocAccessMode accessMode = KXOpenDocDefault;
 };
+
+inline KXDoc* KXDocList::operator[](int index) const
+{
+    return static_cast<KXDoc*>(KXObArray::operator[](index));
+}
 
 } // namespace KXLib300
