@@ -60,7 +60,7 @@ class TLVFile : public TLVByteStream
     TLVFile() : TLVByteStream(FEEndOfFile) {}
 
     KXReturn close() override;
-    /// A short read gives FEEndOfFile with the count read, as a stream's does.
+    /// The file's own status: a short read is no failure unless no byte was read (FEEndOfFile).
     KXReturn readBytes(unsigned short count, unsigned short& countRead, void* buffer) override;
     KXReturn writeBytes(unsigned short count, unsigned short& countWritten, const void* buffer) override;
     /// A negative offset moves back, as it does in a stream.

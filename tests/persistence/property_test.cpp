@@ -189,6 +189,36 @@ TEST_F(PropertySet, TwoSectionsAndAVectorOfTextsReadBack)
     EXPECT_EQ(read.GetSection(kOtherFormat)->GetSectionName(), L"Second");
 }
 
+TEST_F(PropertySet, AVectorOfVariantsIsStoredAsItsTypedItemsAndReadsBack)
+{
+    // A 32-bit 42 and the text "ab", each behind its own type word, unpadded.
+    const Bytes items = hex("02 00 00 00  03 00 00 00 2A 00 00 00  1E 00 00 00 03 00 00 00 61 62 00");
+    KXPropertySet set;
+    ASSERT_TRUE(set.Set(kFormat, 2, items.data(), VT_VECTOR | VT_VARIANT));
+    const Bytes bytes = written(set);
+    const size_t value = kFirstSection + u32At(bytes, kFirstSection + 12);
+    EXPECT_EQ(u32At(bytes, value), static_cast<DWORD>(VT_VECTOR | VT_VARIANT));
+    EXPECT_EQ(Bytes(bytes.begin() + value + 4, bytes.begin() + value + 4 + items.size()), items);
+
+    KXPropertySet read;
+    const afx::ComPtr<IStream> stream = streamOf(bytes);
+    ASSERT_TRUE(read.ReadFromStream(stream.Get())) << "a stream that holds variants can be read";
+    KXProperty* vector = read.GetProperty(kFormat, 2);
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(std::memcmp(vector->GetRawValue(), items.data(), items.size()), 0);
+
+    // A variant carries one plain value: never a vector, another variant, or a text running past the data.
+    for (const Bytes& carried : {hex("01 00 00 00  03 10 00 00 00 00 00 00"), hex("01 00 00 00  0C 00 00 00"),
+                                 hex("01 00 00 00  1E 00 00 00 FF 00 00 00 61")}) {
+        Bytes stored = bytes;
+        std::copy(carried.begin(), carried.end(), stored.begin() + static_cast<long>(value) + 4);
+        KXPropertySet damaged;
+        const afx::ComPtr<IStream> damagedStream = streamOf(stored);
+        EXPECT_FALSE(damaged.ReadFromStream(damagedStream.Get()));
+    }
+    EXPECT_FALSE(set.Set(kFormat, 3, hex("01 00 00 00  03 10 00 00 00 00 00 00").data(), VT_VECTOR | VT_VARIANT));
+}
+
 TEST_F(PropertySet, NamesAreKeptLowerCasedAndCollideWhateverTheirCase)
 {
     KXPropertySet set;
@@ -218,7 +248,7 @@ TEST_F(PropertySet, SettingRefusesWhatItCannotStoreAndKeepsTheOldValue)
     ASSERT_TRUE(set.Set(kFormat, 4, nullptr, VT_EMPTY));
     EXPECT_FALSE(set.Set(kFormat, 4, L"x")) << "an empty type takes no value";
     EXPECT_FALSE(set.Set(kFormat, 2, L"new", 0x7F)) << "an unknown type";
-    EXPECT_FALSE(set.Set(kFormat, 2, L"new", VT_VARIANT)) << "a variant has no stored form of its own here";
+    EXPECT_FALSE(set.Set(kFormat, 2, L"new", VT_VARIANT)) << "a variant that carries an unknown type";
     EXPECT_STREQ(static_cast<const wchar_t*>(set.Get(kFormat, 2)), L"old");
     EXPECT_EQ(set.GetProperty(kFormat, 2)->GetType(), static_cast<DWORD>(VT_LPWSTR));
 

@@ -263,6 +263,21 @@ TEST_P(TlvSource, ReadsRawBytesBeforeTheRecordsAndSeeksBack)
     EXPECT_EQ(tag, 7);
 }
 
+TEST_P(TlvSource, ARawReadPastTheEndGivesWhatRemains)
+{
+    const Descriptor records = open(hex("4B 58 59"));
+    unsigned char bytes[8] = {};
+    unsigned short got = 0;
+    // Only a stream counts a short raw read as the end of its data; a block and a file hand over what they have.
+    const bool stream = std::string(GetParam().name) == "Stream";
+    EXPECT_EQ(ReadBytesTLV(records.get(), 8, got, bytes), stream ? FEEndOfFile : KXRNoError);
+    EXPECT_EQ(got, 3);
+    EXPECT_EQ(bytes[2], 0x59);
+    const bool block = std::string(GetParam().name) == "Block";
+    EXPECT_EQ(ReadBytesTLV(records.get(), 1, got, bytes), block ? KXRNoError : FEEndOfFile) << "nothing is left";
+    EXPECT_EQ(got, 0);
+}
+
 TEST_P(TlvSource, EveryCutAndChangedByteGivesAStatus)
 {
     kxtest::forEachDamage(kThreeRecords, [&](const Bytes& damaged) {

@@ -4,8 +4,9 @@
 // A value is held in its memory form. For the string types (VT_LPSTR, VT_LPWSTR, VT_BSTR and the stream and storage
 // names) that is a 32-bit count followed by the text with its terminator; Set takes the bare NUL-terminated text and
 // Get gives it back, its byte size through `size`. Blocks (VT_BLOB, VT_BLOB_OBJECT, VT_CF) and vectors are taken as
-// a 32-bit count and what it counts. A property set belongs to one thread at a time; failures are FALSE or null and
-// are not recorded in the error chain.
+// a 32-bit count and what it counts. A variant (VT_VARIANT, mostly in vectors) is held as it is stored: the type word
+// of one plain value, then that value, counted types unpadded. A property set belongs to one thread at a time; failures
+// are FALSE or null and are not recorded in the error chain.
 #pragma once
 
 #include <kxframe/list.h>
