@@ -53,14 +53,13 @@ bool endsInSeparator(const std::string& folder)
     return !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
 }
 
-/// Opened for appending only: the system then puts every write at the end of the file, whoever else appends.
 HANDLE openForAppending(const std::wstring& path)
 {
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         if (attempt > 1)
             Sleep(kOpenPauseMs);
         const HANDLE file =
-            CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             return file;
@@ -68,6 +67,29 @@ HANDLE openForAppending(const std::wstring& path)
             break;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+/// A byte far beyond any log's end, which every writer of the file locks around its append. Opening for appending
+/// alone is not enough: Wine moves to the end and writes in two steps, so that another process can write between
+/// them. A lock is right on Windows too, and on a share.
+OVERLAPPED appendLockRegion()
+{
+    OVERLAPPED region{};
+    region.OffsetHigh = 0x7FFFFFFF;
+    return region;
+}
+
+/// Writes `bytes` at the end of the file while no other writer that follows this rule does.
+void appendLocked(HANDLE file, const std::string& bytes)
+{
+    OVERLAPPED region = appendLockRegion();
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &region))
+        return;
+    DWORD written = 0;
+    if (SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END))
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    region = appendLockRegion();
+    UnlockFileEx(file, 0, 1, 0, &region);
 }
 
 } // namespace
@@ -137,8 +159,7 @@ void Device::write(const std::string& event)
     if (file == INVALID_HANDLE_VALUE)
         return;
     // One write for the whole event, so that no other writer's event lands inside it.
-    DWORD written = 0;
-    WriteFile(file, event.data(), static_cast<DWORD>(event.size()), &written, nullptr);
+    appendLocked(file, event);
     CloseHandle(file);
 }
 

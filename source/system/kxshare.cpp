@@ -42,8 +42,8 @@ public:
         DWORD total = 0;
         const NET_API_STATUS status = enumerate(nullptr, 2, &buffer, kShareListBytes, &m_count, &total, nullptr);
         m_shares = reinterpret_cast<const SHARE_INFO_2*>(buffer);
-        if (status != NERR_Success && status != ERROR_MORE_DATA)
-            m_count = 0; // a buffer that came with a failure is still freed
+        if (status != NERR_Success)
+            m_count = 0; // any other answer, a partial list too, means no share; its buffer is still freed
     }
     ShareList(const ShareList&) = delete;
     ~ShareList()

@@ -2,6 +2,7 @@
 #include <kxlib/kxdom.h>
 #include <kxlib/kxlocale.h>
 #include <kxlib/kxstrutil.h>
+#include <kxlib/regvaluebase.h>
 
 #include "core/kxassert.h"
 
@@ -19,16 +20,8 @@ constexpr const wchar_t* kProducts[] = {L"Velmora Reports Legacy", L"Velmora Rep
 /// The suite's installation folder, which ends in a backslash; empty when it is not set.
 KXString installFolder()
 {
-    DWORD size = 0;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, settings::kSharedKey, kInstallFolderValue, RRF_RT_REG_SZ, nullptr, nullptr,
-                     &size) != ERROR_SUCCESS ||
-        size < sizeof(wchar_t))
-        return KXString();
     KXString folder;
-    wchar_t* buffer = folder.GetBuffer(static_cast<int>(size / sizeof(wchar_t)));
-    const LSTATUS status = RegGetValueW(HKEY_LOCAL_MACHINE, settings::kSharedKey, kInstallFolderValue, RRF_RT_REG_SZ,
-                                        nullptr, buffer, &size);
-    folder.ReleaseBuffer(status == ERROR_SUCCESS ? -1 : 0);
+    KXRegString(HKEY_LOCAL_MACHINE, settings::kSharedKey, kInstallFolderValue).get(&folder);
     return folder;
 }
 

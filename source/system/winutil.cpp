@@ -1,6 +1,7 @@
 // Which Windows the library runs on, and the folder of the current module.
 //
 // Windows helpers: special folders, URL tests, text and colours, clipboard formats, currency units, .NET's folder.
+#include <kxlib/regvaluebase.h>
 #include <kxlib/winutil.h>
 
 #include <kxframe/module_state.h>
@@ -141,20 +142,6 @@ CLIPFORMAT registeredFormat(std::atomic<CLIPFORMAT>& cached, const wchar_t* name
         cached.store(format, std::memory_order_relaxed);
     }
     return format;
-}
-
-/// A REG_SZ value under HKEY_LOCAL_MACHINE; empty when it is missing.
-KXString machineString(const wchar_t* key, const wchar_t* name)
-{
-    DWORD size = 0;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS ||
-        size < sizeof(wchar_t))
-        return KXString();
-    KXString value;
-    wchar_t* buffer = value.GetBuffer(static_cast<int>(size / sizeof(wchar_t)));
-    const LSTATUS status = RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, buffer, &size);
-    value.ReleaseBuffer(status == ERROR_SUCCESS ? -1 : 0);
-    return value;
 }
 
 } // namespace
@@ -301,13 +288,13 @@ CY TwipsToCy(long twips)
 
 KXString GetDotNetToolDir()
 {
-    const KXString root = machineString(L"SOFTWARE\\Microsoft\\.NETFramework", L"InstallRoot");
-    if (root.IsEmpty())
+    KXString root;
+    if (!KXRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\.NETFramework", L"InstallRoot").get(&root) ||
+        root.IsEmpty())
         return KXString();
     DWORD installed = 0;
-    DWORD size = sizeof installed;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727", L"Install",
-                     RRF_RT_REG_DWORD, nullptr, &installed, &size) != ERROR_SUCCESS ||
+    if (!KXRegDWORD(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727", L"Install")
+             .get(&installed) ||
         installed != 1)
         return KXString();
     return root + L"v2.0.50727\\";

@@ -59,6 +59,7 @@ KXBool InitializeXalan()
     const std::lock_guard lock(startedLock());
     wchar_t name[64];
     wsprintfW(name, L"VelmoraReportXalanInitilizeMutex%ul", GetCurrentProcessId());
+    SetLastError(ERROR_SUCCESS); // only a fresh answer tells whether the mutex existed
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
     if (!mutex)
         return FALSE;

@@ -86,4 +86,70 @@ END
     EXPECT_EQ(run.output, "[299, 299, 299, 299]\n");
 }
 
+constexpr wchar_t kWriterVariable[] = L"KX_TRACING_WRITER";
+constexpr wchar_t kFolderVariable[] = L"KX_TRACING_FOLDER";
+constexpr int kProcessEvents = 400;
+
+void writeAsProcess(const std::string& folder, int writer)
+{
+    Scrivo400::Admin::Device device(stateFor(folder, "Processes"));
+    const std::string padding(300, static_cast<char>('a' + writer));
+    for (int event = 0; event < kProcessEvents; ++event)
+        Scrivo400::M.to(device).logger() << std::to_string(writer) << "," << std::to_string(event) << "," << padding
+                                         << "\n";
+}
+
+/// This test's program runs it again in writer processes, which tell themselves apart by the environment.
+TEST(LogTracing, LetsSeveralProcessesAppendToOneFile)
+{
+    wchar_t value[MAX_PATH] = L"";
+    if (GetEnvironmentVariableW(kWriterVariable, value, MAX_PATH)) {
+        const int writer = _wtoi(value);
+        ASSERT_TRUE(GetEnvironmentVariableW(kFolderVariable, value, MAX_PATH));
+        writeAsProcess(utf8(value), writer);
+        return;
+    }
+
+    constexpr int kWriters = 3;
+    const TempFolder folder;
+    wchar_t program[MAX_PATH] = L"";
+    ASSERT_TRUE(GetModuleFileNameW(nullptr, program, MAX_PATH));
+    SetEnvironmentVariableW(kFolderVariable, folder.path());
+    std::vector<afx::UniqueHandle> writers;
+    for (int writer = 1; writer <= kWriters; ++writer) {
+        SetEnvironmentVariableW(kWriterVariable, std::to_wstring(writer).c_str());
+        CString commandLine =
+            CString::Formatted(L"\"%s\" --gtest_filter=LogTracing.LetsSeveralProcessesAppendToOneFile", program);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessW(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &process));
+        commandLine.ReleaseBuffer();
+        CloseHandle(process.hThread);
+        writers.emplace_back(process.hProcess);
+    }
+    SetEnvironmentVariableW(kWriterVariable, nullptr);
+    writeAsProcess(utf8(folder.path()), 0);
+    for (const afx::UniqueHandle& writer : writers) {
+        ASSERT_EQ(WaitForSingleObject(writer.get(), 60000), WAIT_OBJECT_0);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(writer.get(), &exitCode);
+        EXPECT_EQ(exitCode, 0U);
+    }
+
+    const kxtest::CommandResult run = kxtest::runShell(folder, R"PY(python3 - <<'END'
+seen = {}
+for line in open('Processes.log', encoding='utf-8').read().splitlines():
+    writer, event, padding = line.split(',')
+    assert padding == chr(ord('a') + int(writer)) * 300, line[:40]
+    assert int(event) == seen.get(writer, -1) + 1, line[:40]
+    seen[writer] = int(event)
+print(sorted(seen.items()))
+END
+)PY");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "[('0', 399), ('1', 399), ('2', 399), ('3', 399)]\n");
+}
+
 } // namespace

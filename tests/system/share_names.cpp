@@ -160,8 +160,10 @@ TEST_F(Shares, PathsThatStayAsTheyAre)
 TEST_F(Shares, AFailedLookupKeepsThePath)
 {
     network.shares = {{L"Docs", L"C:\\shared"}};
-    network.listing = ERROR_ACCESS_DENIED;
-    EXPECT_EQ(unc(L"C:\\shared\\a.kxd"), L"C:\\shared\\a.kxd");
+    for (const NET_API_STATUS answer : {NET_API_STATUS{ERROR_ACCESS_DENIED}, NET_API_STATUS{ERROR_NOT_SUPPORTED}}) {
+        network.listing = answer;
+        EXPECT_EQ(unc(L"C:\\shared\\a.kxd"), L"C:\\shared\\a.kxd") << answer;
+    }
     network.listing = NERR_Success;
     network.computer = L"";
     EXPECT_EQ(unc(L"C:\\shared\\a.kxd"), L"C:\\shared\\a.kxd");

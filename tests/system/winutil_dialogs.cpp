@@ -1,4 +1,5 @@
 // Dialog templates given the system's dialog font, in both template forms, checked by the system's own dialogs.
+#include "support/files.h"
 #include "support/host.h"
 
 #include <kxframe/dialog_template.h>
@@ -205,9 +206,35 @@ TEST(WinUtilDialogs, AFontChangeKeepsTheItemsAndTheExtendedFontsDetails)
     }
 }
 
-TEST(WinUtilDialogs, AMissingTemplateIsNull)
+TEST(WinUtilDialogs, ATemplateComesFromTheResourceSearch)
 {
+    constexpr WORD kDialogId = 0x7ff1;
+    kxtest::TempFolder folder;
+    const CString path = folder / L"dialogs.dll";
+    ASSERT_TRUE(CopyFileW(kxtest::binaryPath(L"doubles\\language_fitting.dll"), path, FALSE));
+    const HGLOBAL source = makeTemplate(false, nullptr, 0);
+    const SIZE_T size = GlobalSize(source);
+    const HANDLE update = BeginUpdateResourceW(path, FALSE);
+    ASSERT_NE(update, nullptr);
+    UpdateResourceW(update, RT_DIALOG, MAKEINTRESOURCEW(kDialogId), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), source,
+                    static_cast<DWORD>(size));
+    ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+    const HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    const HINSTANCE before = AfxGetResourceHandle();
+    EXPECT_EQ(LoadDlgTemplate(kDialogId), nullptr) << "not yet in the search";
+    AfxSetResourceHandle(module);
+    const HGLOBAL loaded = LoadDlgTemplate(kDialogId);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(memcmp(LockResource(loaded), source, size), 0);
+    const HGLOBAL changed = SetDlgTemplateFont(loaded);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(itemTexts(changed), (std::vector<CString>{L"One", L"Two!"}));
+    GlobalFree(changed);
     EXPECT_EQ(LoadDlgTemplate(0x7ff0), nullptr);
+    AfxSetResourceHandle(before);
+    FreeLibrary(module);
+    GlobalFree(source);
 }
 
 } // namespace

@@ -30,7 +30,8 @@ class KXGate;
 /// it still join. When a writer lets go the gate opens, and readers may come in before the next queued writer.
 ///
 /// What a time-out leaves (each returns FALSE):
-/// - readLock: nothing changed.
+/// - readLock: nothing changed. Only the first reader to arrive at a lock that the readers do not hold is subject to
+///   its time-out while it waits for the lock; readers that pass the gate meanwhile queue behind it without limit.
 /// - writeLock: nothing changed, the gate open again. Only the first queued writer is subject to its time-out; a
 ///   writer behind another one waits, without limit, for that one's unlock before its own time-out starts.
 /// - promoteToWriteLock: while other readers still hold the lock the caller goes back among them and keeps its read

@@ -58,7 +58,8 @@ class KXLIB_API KXRecordArchive : public KXObject
         KXRecordInfo* at(unsigned short level) const { return static_cast<KXRecordInfo*>((*this)[level]); }
     };
 
-    /// Takes `file`, which may be null (see setFilePointer), and deletes it at the end. Records without a schema word
+    /// Takes `file`, which may be null (see setFilePointer), and deletes it at the end, or at once when no window can
+    /// be had on it (every later call then fails with FEInvalidFile). Records without a schema word
     /// have `defaultSchema`, which the writer and the reader of a stream must agree on. `saveFormat` is kept for the
     /// classes' record forms (getSaveFormat).
     KXRecordArchive(KXFileBase* file, unsigned short defaultSchema, unsigned short saveFormat);
@@ -99,7 +100,8 @@ class KXLIB_API KXRecordArchive : public KXObject
     unsigned short getSaveFormat() const { return m_saveFormat; }
 
     /// Moves the archive's window to `file`, which the archive then deletes at its end; the previous file is neither
-    /// closed nor deleted. Without a window yet, makes one on `file` (KXRMemoryFull when it cannot).
+    /// closed nor deleted. Without a window yet, makes one on `file` (KXRMemoryFull when it cannot; `file` then stays
+    /// the caller's).
     KXReturn setFilePointer(KXFileBase* file);
     /// The size of the window on the archive's file; 0 without a window.
     KXReturn setFileBufferSize(unsigned long size);

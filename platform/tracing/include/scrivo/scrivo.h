@@ -1,8 +1,9 @@
 // The family's tracing library: named devices that append events to a file in a log folder.
 //
 // A device state names the device and its folder; every text in it is UTF-8. A device writes each event as one
-// append to "<folder><name>.log", so that the devices of several modules, and of several processes, may share one
-// file without their events interleaving. An event of the kind M is written as its text stands.
+// append to "<folder><name>.log", under a lock of the file that every device takes, so that the devices of several
+// modules, and of several processes, may share one file without their events interleaving. An event of the kind M is
+// written as its text stands.
 //
 // Nothing here throws to its caller, and a failure to write is not reported: tracing must never break the program
 // that traces.
