@@ -8,8 +8,8 @@
 
 namespace KXLib300 {
 
-/// Records in a caller's block, read-only. The position is kept in 32 bits, so that a block longer than the lengths
-/// of 16-bit days cannot make a search wrap round to its start.
+/// Records in a caller's block, read-only. The position is kept in 32 bits, so that in a block longer than 65535
+/// bytes a search cannot wrap round to the block's start and run for ever.
 class TLVMemory : public TLVDescriptor
 {
     DECLARE_DYNAMIC(TLVMemory)

@@ -308,6 +308,53 @@ TEST_F(PropertySet, CountsAndLengthsBeyondTheStreamAreRefused)
     }
 }
 
+TEST_F(PropertySet, OffsetsThatShareOneValueCannotMultiplyIt)
+{
+    // A blob of 100000 bytes, named by 1000 properties of one section, or by 1000 sections of one property each: 100 MB
+    // in memory from a stream of 100 KB, unless the values are held to the bytes that the stream holds.
+    constexpr DWORD kNames = 1000;
+    constexpr DWORD kBlob = 100000;
+    const auto put = [](Bytes& bytes, DWORD value) {
+        bytes.insert(bytes.end(), {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)});
+    };
+    const auto setOf = [&](DWORD sections, DWORD properties) {
+        Bytes bytes(24, 0);
+        bytes[0] = 0xFE;
+        bytes[1] = 0xFF;
+        put(bytes, sections);
+        const DWORD section = 28 + 20 * sections;
+        for (DWORD index = 0; index < sections; ++index) {
+            bytes.insert(bytes.end(), reinterpret_cast<const BYTE*>(&kFormat),
+                         reinterpret_cast<const BYTE*>(&kFormat) + 16);
+            put(bytes, section);
+        }
+        const DWORD value = 8 + 8 * properties;
+        put(bytes, value + 8 + kBlob);
+        put(bytes, properties);
+        for (DWORD index = 0; index < properties; ++index) {
+            put(bytes, index + 2);
+            put(bytes, value);
+        }
+        put(bytes, VT_BLOB);
+        put(bytes, kBlob);
+        bytes.resize(bytes.size() + kBlob, 0x5A);
+        return bytes;
+    };
+    {
+        KXPropertySet read;
+        const afx::ComPtr<IStream> stream = streamOf(setOf(1, 1));
+        ASSERT_TRUE(read.ReadFromStream(stream.Get())) << "one name for the value is sound";
+        DWORD size = 0;
+        ASSERT_NE(read.Get(kFormat, 2, &size), nullptr);
+        EXPECT_EQ(size, kBlob);
+    }
+    for (const Bytes& shared : {setOf(1, kNames), setOf(kNames, 1)}) {
+        KXPropertySet read;
+        const afx::ComPtr<IStream> stream = streamOf(shared);
+        EXPECT_FALSE(read.ReadFromStream(stream.Get()));
+    }
+}
+
 TEST_F(PropertySet, AHugeDictionaryReadsWithoutSlowingDown)
 {
     // One section with nothing but a dictionary of 200000 names: a reader that compares each name with all before it

@@ -323,6 +323,24 @@ TEST_P(TlvSource, RunningOutOfMemoryWhileReadingKeepsTheRecord)
                                      });
 }
 
+TEST_P(TlvSource, SearchesDataLongerThanSixtyFourKilobytes)
+{
+    // The largest record, then one that ends beyond 65535, then the one looked for.
+    Bytes content = hex("01 00 F0 FF");
+    content.resize(content.size() + MaxTLVLength, 0x11);
+    const Bytes middle = hex("02 00 A0 0F");
+    content.insert(content.end(), middle.begin(), middle.end());
+    content.resize(content.size() + 0x0FA0, 0x22);
+    const size_t last = content.size();
+    const Bytes sought = hex("03 00 02 00 AA BB");
+    content.insert(content.end(), sought.begin(), sought.end());
+    const Descriptor records = open(content);
+    ASSERT_EQ(SeekTLV(records.get(), 3), KXRNoError);
+    EXPECT_EQ(position(records.get()), last);
+    ASSERT_EQ(SkipTLV(records.get()), KXRNoError);
+    EXPECT_EQ(SeekTLV(records.get(), 9), FEEndOfFile) << "and the search ends at the end, never wrapping round";
+}
+
 INSTANTIATE_TEST_SUITE_P(, TlvSource,
                          testing::Values(SourceKind{"Block", [] { return std::make_unique<BlockSource>(); }},
                                          SourceKind{"Stream", [] { return std::make_unique<StreamSource>(); }},

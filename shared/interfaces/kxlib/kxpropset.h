@@ -112,10 +112,12 @@ private:
 
     /// The section as it is stored, appended to `out`. A dictionary property (id 0) is added when missing.
     BOOL encode(std::vector<BYTE>& out);
-    /// The section stored at `offset` of the `size` bytes of `data`.
-    BOOL decode(const BYTE* data, size_t size, size_t offset);
+    /// The section stored at `offset` of the `size` bytes of `data`. Its values may span at most `budget` bytes,
+    /// which is reduced by what they span.
+    BOOL decode(const BYTE* data, size_t size, size_t offset, size_t& budget);
     void encodeDictionary(std::vector<BYTE>& out) const;
-    BOOL decodeDictionary(const BYTE* data, size_t size, size_t offset);
+    /// `end` receives where the dictionary ends.
+    BOOL decodeDictionary(const BYTE* data, size_t size, size_t offset, size_t& end);
 
     GUID m_formatId{};
     DWORD m_size = 0;
