@@ -232,6 +232,16 @@ TEST(StorageLockBytes, AFileThatCannotBeOpenedSaysWhy)
     EXPECT_EQ(KXStgOpenStorageOnReadOnlyFileLockBytes(folder / L"none", &storage),
               HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(storage.Get(), nullptr);
+
+    kxtest::writeFile(folder / L"f", "f");
+    const CString existing = folder / L"f";
+    HRESULT result = S_OK;
+    {
+        const kxtest::FailingAllocation failing(1);
+        result = KXStgOpenStorageOnReadOnlyFileLockBytes(existing, &storage);
+    }
+    EXPECT_EQ(result, STG_E_INSUFFICIENTMEMORY) << "a status that the file layer reads as memory full";
+    EXPECT_EQ(storage.Get(), nullptr);
 }
 
 } // namespace
