@@ -156,11 +156,15 @@ KXReturn KXFileBuffer::seek(unsigned long offset, CFile::SeekPosition from, unsi
         target = logicalPosition() + offset;
         break;
     case CFile::end: {
+        // Finding the end moves the position of a buffer without a window; a seek that fails keeps it.
+        const unsigned long before = m_lFileOffset;
         unsigned long fileEnd = 0;
         KX_RETURN_IF_FAILED(seekInFile(0, CFile::end, fileEnd));
         const unsigned long end = std::max(fileEnd, windowEnd());
-        if (offset > end)
+        if (offset > end) {
+            m_lFileOffset = before;
             return recordFailure(FEBadSeek);
+        }
         target = end - offset;
         break;
     }

@@ -167,7 +167,23 @@ TEST_F(StreamFileBuffer, SeekingFromTheEndMovesBack)
     ASSERT_EQ(buffer.seekToEnd(position), KXRNoError);
     EXPECT_EQ(position, 150u);
     EXPECT_EQ(file.getLength(), 100u);
-    EXPECT_NE(buffer.seek(151, CFile::end, position), KXRNoError);
+    EXPECT_EQ(buffer.seek(151, CFile::end, position), FEBadSeek);
+    EXPECT_EQ(buffer.getPosition(), 150u);
+}
+
+TEST_F(StreamFileBuffer, ASeekBeforeTheStartFailsAndKeepsThePosition)
+{
+    const Bytes stored = pattern(100);
+    file.fill(stored);
+    for (const unsigned long window : {0ul, 7ul}) {
+        SCOPED_TRACE(window);
+        KXFileBuffer buffer(&file, window);
+        unsigned long position = 0;
+        ASSERT_EQ(buffer.seek(30, CFile::begin, position), KXRNoError);
+        EXPECT_EQ(buffer.seek(101, CFile::end, position), FEBadSeek);
+        EXPECT_EQ(buffer.getPosition(), 30u);
+        EXPECT_EQ(readBytes(buffer, 2), Bytes(stored.begin() + 30, stored.begin() + 32));
+    }
 }
 
 TEST_F(StreamFileBuffer, ReadingAtTheEndGivesNothingAndSuccess)
