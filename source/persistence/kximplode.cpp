@@ -17,9 +17,7 @@ namespace {
 
 constexpr wchar_t kImplodeFileName[] = L"implode.dll";
 
-/// Guards the process's one library object and its bound entry points.
-CCriticalSection implodeLock;
-ImplodeDLL* theDLL = nullptr;
+/// Under ImplodeDLL::m_csLock.
 FARPROC boundImplode = nullptr;
 FARPROC boundExplode = nullptr;
 
@@ -63,13 +61,16 @@ bool silent()
 
 IMPLEMENT_DYNAMIC(ImplodeDLL, KXRefTrackingDLL)
 
+ImplodeDLL* ImplodeDLL::theDLL = nullptr;
+CCriticalSection ImplodeDLL::m_csLock;
+
 ImplodeDLL::ImplodeDLL(const KXString& path) : KXRefTrackingDLL(path) {}
 
 // The object is deleted by unloadImplodeDLL, or by the ExitInstance of the module it is listed with; after the latter
 // a pointer kept here would dangle.
 ImplodeDLL::~ImplodeDLL()
 {
-    const KXThreadSafeModeLock lock(implodeLock);
+    const KXThreadSafeModeLock lock(m_csLock);
     if (theDLL == this) {
         theDLL = nullptr;
         forgetEntryPoints();
@@ -85,7 +86,7 @@ KXReturn ImplodeDLL::initializeDLL()
 
 KXReturn ImplodeDLL::uninitializeDLL()
 {
-    const KXThreadSafeModeLock lock(implodeLock);
+    const KXThreadSafeModeLock lock(m_csLock);
     if (theDLL == this)
         forgetEntryPoints();
     return KXRNoError;
@@ -93,7 +94,7 @@ KXReturn ImplodeDLL::uninitializeDLL()
 
 KXBool ImplodeDLL::loadImplodeDLL()
 {
-    const KXThreadSafeModeLock lock(implodeLock);
+    const KXThreadSafeModeLock lock(m_csLock);
     if (theDLL) {
         if (!theDLL->loadedSuccessfully())
             return FALSE;
@@ -120,7 +121,7 @@ KXBool ImplodeDLL::loadImplodeDLL()
 
 KXBool ImplodeDLL::unloadImplodeDLL()
 {
-    const KXThreadSafeModeLock lock(implodeLock);
+    const KXThreadSafeModeLock lock(m_csLock);
     if (theDLL) {
         theDLL->removeReference();
         if (theDLL->canUnload()) {
@@ -134,7 +135,7 @@ KXBool ImplodeDLL::unloadImplodeDLL()
 
 FARPROC ImplodeDLL::entry(FARPROC& bound, const char* name)
 {
-    const KXThreadSafeModeLock lock(implodeLock);
+    const KXThreadSafeModeLock lock(m_csLock);
     if (!bound && theDLL && theDLL->loadedSuccessfully())
         bound = GetProcAddress(theDLL->getInstance(), name);
     return bound;
