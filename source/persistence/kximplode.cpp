@@ -65,8 +65,29 @@ IMPLEMENT_DYNAMIC(ImplodeDLL, KXRefTrackingDLL)
 
 ImplodeDLL::ImplodeDLL(const KXString& path) : KXRefTrackingDLL(path) {}
 
+// The object is deleted by unloadImplodeDLL, or by the ExitInstance of the module it is listed with; after the latter
+// a pointer kept here would dangle.
+ImplodeDLL::~ImplodeDLL()
+{
+    const KXThreadSafeModeLock lock(implodeLock);
+    if (theDLL == this) {
+        theDLL = nullptr;
+        forgetEntryPoints();
+    }
+    if (libraryInstance)
+        unloadDLL();
+}
+
 KXReturn ImplodeDLL::initializeDLL()
 {
+    return KXRNoError;
+}
+
+KXReturn ImplodeDLL::uninitializeDLL()
+{
+    const KXThreadSafeModeLock lock(implodeLock);
+    if (theDLL == this)
+        forgetEntryPoints();
     return KXRNoError;
 }
 

@@ -137,7 +137,12 @@ class KXLIB_API ImplodeDLL : public KXRefTrackingDLL
 
 public:
     explicit ImplodeDLL(const KXString& path);
+    /// The module that loaded the library deletes it in its ExitInstance; the process's object is then gone, and the
+    /// next load searches again.
+    ~ImplodeDLL() override;
     KXReturn initializeDLL() override;
+    /// Forgets the bound entry points, which the library's unloading invalidates.
+    KXReturn uninitializeDLL() override;
 
     /// TRUE when the library is loaded, with a reference for the current application. A library that was found but
     /// failed to load is announced once (unless the module is silent) and not tried again.
