@@ -85,23 +85,26 @@ TEST(HiResTimer, FallsBackToTheClockWithoutAPerformanceCounter)
     EXPECT_EQ(counterReads, 0);
 }
 
-/// The counter that the library reads: one count a millisecond, each read giving the next of `readings`.
+/// The counter that the library reads: `frequency` counts a second (one a millisecond unless told), each read
+/// giving the next of `readings`.
 class ScriptedCounter
 {
 public:
-    explicit ScriptedCounter(std::vector<std::optional<LONGLONG>> readings)
+    explicit ScriptedCounter(std::vector<std::optional<LONGLONG>> readings, LONGLONG frequency = 1000)
     {
         s_readings = std::move(readings);
         s_next = 0;
+        s_frequency = frequency;
     }
 
 private:
     static inline std::vector<std::optional<LONGLONG>> s_readings;
     static inline size_t s_next = 0;
+    static inline LONGLONG s_frequency = 1000;
 
     kxtest::ImportPatch m_frequency{kxtest::kLibrary, "QueryPerformanceFrequency",
                                     +[](LARGE_INTEGER* frequency) -> BOOL {
-                                        frequency->QuadPart = 1000;
+                                        frequency->QuadPart = s_frequency;
                                         return TRUE;
                                     }};
     kxtest::ImportPatch m_counter{kxtest::kLibrary, "QueryPerformanceCounter", +[](LARGE_INTEGER* now) -> BOOL {
@@ -120,6 +123,21 @@ TEST(HiResTimer, SpanBeyond32BitsIsCutToItsLowBitsAndFailsACheck)
     EXPECT_TRUE(assertions.failures().empty());
     EXPECT_EQ(timer.stop(), 5ul);
     EXPECT_EQ(assertions.failures().size(), 1u);
+}
+
+TEST(HiResTimer, LongSpansOfAFastCounterAreMeasuredWhole)
+{
+    // 40 days of a 3 GHz counter: fewer milliseconds than 32 bits hold, more counts than 64 bits hold a thousand
+    // times over.
+    constexpr LONGLONG kFrequency = 3'000'000'000;
+    constexpr LONGLONG kSeconds = 40LL * 24 * 60 * 60;
+    const kxtest::AssertionLog assertions;
+    const ScriptedCounter counter({7, 7 + kSeconds * kFrequency + kFrequency / 2, 7 + kFrequency * 3 / 1000 - 1},
+                                  kFrequency);
+    const KXHiResTimer timer;
+    EXPECT_EQ(timer.stop(), static_cast<unsigned long>(kSeconds * 1000 + 500));
+    EXPECT_EQ(timer.stop(), 2ul) << "rounded down";
+    EXPECT_TRUE(assertions.failures().empty());
 }
 
 TEST(HiResTimer, FailedCounterReadsFailChecks)

@@ -121,11 +121,13 @@ TEST_F(WindowsVersion, ThreadsThatAskFirstTogetherAllGetTheAnswer)
     static std::mutex gate;
     static std::condition_variable everyoneIn;
     static int asked = 0;
+    static int leftAlone = 0;
     const WindowsVersionSource waiting = [](OSVERSIONINFOW* record) -> BOOL {
         std::unique_lock lock(gate);
         ++asked;
         everyoneIn.notify_all();
-        everyoneIn.wait_for(lock, std::chrono::seconds(20), [] { return asked >= kThreads; });
+        if (!everyoneIn.wait_for(lock, std::chrono::seconds(10), [] { return asked >= kThreads; }))
+            ++leftAlone;
         return presentVersion(record);
     };
     presented = {VER_PLATFORM_WIN32_NT, 5, 1};
@@ -137,7 +139,8 @@ TEST_F(WindowsVersion, ThreadsThatAskFirstTogetherAllGetTheAnswer)
             threads.emplace_back([&answer] { answer = IsWindows2000(); });
     }
     EXPECT_THAT(answers, testing::Each(TRUE));
-    EXPECT_EQ(asked, kThreads) << "none waited for another";
+    EXPECT_EQ(asked, kThreads);
+    EXPECT_EQ(leftAlone, 0) << "none waited for another";
     EXPECT_TRUE(IsWindows2000());
     EXPECT_EQ(asked, kThreads) << "one of them kept the answer";
 }
