@@ -87,11 +87,14 @@ TEST(StorageOpen, MissingAndDamagedFilesFailAtOnce)
     TempFolder folder;
     kxtest::writeFile(folder / L"junk.kxd", "not a compound file at all, just text");
     afx::ComPtr<IStorage> storage;
-    const auto start = std::chrono::steady_clock::now();
+    // A retry waits first, so counting the waits tells whether any was made, however busy the machine.
+    static int waits;
+    waits = 0;
+    const kxtest::ImportPatch patch(kxtest::kLibrary, "Sleep", +[](DWORD) { ++waits; });
     EXPECT_EQ(KXStgOpenStorage(folder / L"none.kxd", nullptr, kReadExclusive, nullptr, 0, &storage),
               STG_E_FILENOTFOUND);
     EXPECT_TRUE(FAILED(KXStgOpenStorage(folder / L"junk.kxd", nullptr, kReadExclusive, nullptr, 0, &storage)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "nothing is retried";
+    EXPECT_EQ(waits, 0) << "nothing is retried";
     EXPECT_EQ(storage.Get(), nullptr);
 }
 
