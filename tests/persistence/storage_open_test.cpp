@@ -137,12 +137,15 @@ TEST(StorageOpen, ALockHeldLongerEndsAfterTenAttempts)
     makeCompoundFile(path);
     const Holder holder(path, std::chrono::milliseconds(2500));
     afx::ComPtr<IStorage> storage;
-    const auto start = std::chrono::steady_clock::now();
+    // The waits are counted, not taken, so the holder outlasts every attempt however busy the machine is.
+    static std::vector<DWORD> waits;
+    waits.clear();
+    const kxtest::ImportPatch patch(
+        kxtest::kLibrary, "Sleep", +[](DWORD milliseconds) { waits.push_back(milliseconds); });
     const HRESULT result = KXStgOpenStorage(path, nullptr, kReadWriteExclusive, nullptr, 0, &storage);
-    const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(result == STG_E_LOCKVIOLATION || result == STG_E_ACCESSDENIED) << std::hex << result;
-    EXPECT_GE(spent, std::chrono::milliseconds(950));
-    EXPECT_LT(spent, std::chrono::milliseconds(2000));
+    EXPECT_EQ(waits, std::vector<DWORD>(10, 100));
+    EXPECT_EQ(storage.Get(), nullptr);
 }
 
 HRESULT WINAPI refuseOpen(const OLECHAR*, IStorage*, DWORD, SNB, DWORD, IStorage** storage)
