@@ -85,6 +85,34 @@ TEST(HiResTimer, FallsBackToTheClockWithoutAPerformanceCounter)
     EXPECT_EQ(counterReads, 0);
 }
 
+TEST(HiResTimer, ClockSpansBeyondAnHourAndAcrossTheClocksWrapAreWhole)
+{
+    // Milliseconds times 1000 leave 32 bits after 71 minutes; the clock's own 32 bits wrap after 49 days.
+    static std::vector<clock_t> readings;
+    static size_t next = 0;
+    const kxtest::ImportPatch noFrequency(
+        kxtest::kLibrary, "QueryPerformanceFrequency", +[](LARGE_INTEGER*) -> BOOL { return FALSE; });
+    const kxtest::ImportPatch scriptedClock(
+        kxtest::kLibrary, "clock", +[]() -> clock_t { return readings.at(next++); });
+    const struct
+    {
+        clock_t start;
+        clock_t now;
+        unsigned long expected;
+    } cases[] = {
+        {1000, 1000 + 5'000'000, 5'000'000},
+        {0x7FFFFFF0, static_cast<clock_t>(-0x7FFFFFFF - 1) + 0x10, 0x20},
+        {-16, 100, 116},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(testing::Message() << sample.start << " to " << sample.now);
+        readings = {sample.start, sample.now};
+        next = 0;
+        const KXHiResTimer timer;
+        EXPECT_EQ(timer.stop(), sample.expected);
+    }
+}
+
 /// The counter that the library reads: `frequency` counts a second (one a millisecond unless told), each read
 /// giving the next of `readings`.
 class ScriptedCounter
