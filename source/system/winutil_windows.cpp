@@ -41,6 +41,15 @@ DWORD colourTableSize(const BITMAPINFOHEADER& header)
     return header.biClrUsed == 0 ? full : std::min(header.biClrUsed, full);
 }
 
+/// The bytes of pixels that a bitmap of `header`'s size holds (rows padded to 32 bits); ~0 for a size of none.
+uint64_t pixelBytes(const BITMAPINFOHEADER& header)
+{
+    if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == LONG_MIN)
+        return ~uint64_t{0};
+    const uint64_t rowBytes = (static_cast<uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    return rowBytes * static_cast<uint64_t>(std::abs(header.biHeight));
+}
+
 void mapButtonColours(RGBQUAD* colours, DWORD count)
 {
     for (DWORD i = 0; i < count; ++i) {
@@ -147,8 +156,10 @@ KXBool LoadSysColorBitmap(const wchar_t* name, CBitmap& bitmap)
         return FALSE;
     const DWORD colours = colourTableSize(*header);
     KX_ASSERT(colours != 0);
+    if (colours == 0 || header->biSize > resourceSize)
+        return FALSE;
     const DWORD tableEnd = header->biSize + colours * sizeof(RGBQUAD);
-    if (colours == 0 || tableEnd > resourceSize)
+    if (tableEnd > resourceSize || pixelBytes(*header) > resourceSize - tableEnd)
         return FALSE;
 
     // Only the resource's own table is read: a shorter one than 16 entries ends where the pixels begin.

@@ -150,9 +150,13 @@ TEST(WinUtilBitmap, AShortColourTableEndsWhereThePixelsBegin)
 
 TEST(WinUtilBitmap, OnlySmallBitmapsThatExistAreLoaded)
 {
-    const BitmapModule module(
-        {{L"DEEP", dibResource(8, std::vector<COLORREF>(256, kBlack), {1, 2}, 0)}, {L"CUT", kxtest::Bytes(20, 0)}});
-    for (const wchar_t* name : {L"DEEP", L"CUT", L"MISSING"}) {
+    // A row of 200 pixels at 4 bits takes 100 bytes; SHORT keeps only 40 of them, so drawing would read past it.
+    kxtest::Bytes shortPixels = dibResource(4, std::vector<COLORREF>(16, kBlack), std::vector<BYTE>(200, 1), 0);
+    shortPixels.resize(shortPixels.size() - 60);
+    const BitmapModule module({{L"DEEP", dibResource(8, std::vector<COLORREF>(256, kBlack), {1, 2}, 0)},
+                               {L"CUT", kxtest::Bytes(20, 0)},
+                               {L"SHORT", shortPixels}});
+    for (const wchar_t* name : {L"DEEP", L"CUT", L"SHORT", L"MISSING"}) {
         CBitmap bitmap;
         EXPECT_FALSE(LoadSysColorBitmap(name, bitmap)) << CString(name).GetString();
         EXPECT_EQ(bitmap.GetSafeHandle(), nullptr);
