@@ -9,9 +9,11 @@
 #include <kxlib/kxstrutil.h>
 
 #include "core/kxassert.h"
+#include "system/long_path.h"
 #include "system/windows_version.h"
 
 #include <atomic>
+#include <cwctype>
 #include <shlobj.h>
 
 namespace KXLib300 {
@@ -106,12 +108,14 @@ constexpr wchar_t kWebFolders[] = L"::{BDEADF00-C265-11d0-BCED-00A0C90AB50F}";
 constexpr const wchar_t* kSafeSchemes[] = {L"http", L"https", L"ftp", L"mailto", L"news", L"file"};
 constexpr int kTwipsPerPoint = 20;
 
-/// What browsers ignore: tabs and line ends anywhere, and spaces and control characters in front.
+/// What browsers ignore: tabs and line ends anywhere, and white space and control characters in front. White space
+/// beyond the ASCII range counts too (a no-break or ideographic space), lest it hide the scheme that follows it.
 CString withoutIgnoredCharacters(const wchar_t* uri)
 {
     CString text;
     for (const wchar_t* p = uri; *p; ++p) {
-        if (*p != L'\t' && *p != L'\r' && *p != L'\n' && !(text.IsEmpty() && *p <= L' '))
+        const bool leading = text.IsEmpty() && (*p <= L' ' || *p == L'\x00A0' || *p == L'\xFEFF' || iswspace(*p));
+        if (*p != L'\t' && *p != L'\r' && *p != L'\n' && !leading)
             text += *p;
     }
     return text;
@@ -276,6 +280,15 @@ long CyToTwips(CY points)
     if (FAILED(VarCyMulI4(points, kTwipsPerPoint, &twips)) || !changeCurrency(twips, VT_I4, result))
         return 0;
     return result.lVal;
+}
+
+bool cyToUnsignedShort(CY value, unsigned short& result)
+{
+    VARIANT converted;
+    if (!changeCurrency(value, VT_UI2, converted))
+        return false;
+    result = converted.uiVal;
+    return true;
 }
 
 CY TwipsToCy(long twips)

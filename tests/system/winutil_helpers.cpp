@@ -6,6 +6,9 @@
 
 #include <kxlib/winutil.h>
 
+#include "system/long_path.h"
+#include "system/windows_version.h"
+
 #include <shlobj.h>
 
 namespace {
@@ -36,6 +39,8 @@ TEST(WinUtilUri, SchemesOtherThanTheWebsAreUnsafe)
         {L"java\tscript:alert(1)", false},
         {L"java\r\nscript:alert(1)", false},
         {L"\x01\x1f javascript:alert(1)", false},
+        {L"\x00A0\x3000\xFEFFjavascript:alert(1)", false},
+        {L"\x00A0HTTP://example.com", true},
         {L"ht\ttp://example.com", true},
         {L"\thttp://example.com", true},
         {L"https\n://x", true},
@@ -85,6 +90,53 @@ TEST(WinUtilUnits, CurrencyToTwipsRoundsHalvesToEven)
     EXPECT_EQ(TwipsToCy(-1).int64, -500);
     for (const long twips : {0l, 1l, -7l, 1440l, 2147483647l})
         EXPECT_EQ(CyToTwips(TwipsToCy(twips)), twips);
+}
+
+TEST(WinUtilUnits, CurrencyToA16BitCountRoundsAndKeepsToItsRange)
+{
+    const struct
+    {
+        LONGLONG value;
+        bool converted;
+        unsigned short count;
+    } cases[] = {{15000, true, 2},      {25000, true, 2},   {655350000, true, 65535},
+                 {655355000, false, 0}, {-10000, false, 0}, {-4000, true, 0},
+                 {0, true, 0}};
+    for (const auto& entry : cases) {
+        unsigned short count = 7;
+        EXPECT_EQ(cyToUnsignedShort(points(entry.value), count), entry.converted) << entry.value;
+        EXPECT_EQ(count, entry.converted ? entry.count : 7) << entry.value;
+    }
+}
+
+BOOL WINAPI presentWindows98(OSVERSIONINFOW* version)
+{
+    version->dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+    version->dwMajorVersion = 4;
+    version->dwMinorVersion = 10;
+    return TRUE;
+}
+
+TEST(WinUtilFolders, ShortNamesComeBackLongFromTheSystemAndFromTheShell)
+{
+    const kxtest::TempFolder folder;
+    const CString file = folder / L"A rather long report name.kxd";
+    kxtest::writeFile(file, "x");
+    wchar_t shortName[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameW(file, shortName, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+    ASSERT_STRNE(shortName, file.GetString()) << "the system gave no short name to try";
+    EXPECT_EQ(CString(longPathName(shortName).GetString()).CompareNoCase(file), 0)
+        << longPathName(shortName).GetString();
+    EXPECT_EQ(longPathName(L"Z:\\no such folder\\x.kxd"), L"Z:\\no such folder\\x.kxd");
+
+    SetWindowsVersionSource(presentWindows98);
+    const KXString fromShell = longPathName(shortName);
+    const KXString missing = longPathName(L"Q:\\not\\there.kxd");
+    SetWindowsVersionSource(nullptr);
+    EXPECT_EQ(CString(fromShell.GetString()).CompareNoCase(file), 0) << fromShell.GetString();
+    EXPECT_EQ(missing, L"Q:\\not\\there.kxd");
 }
 
 TEST(WinUtilClipboard, FormatsAreTheRegisteredOnes)

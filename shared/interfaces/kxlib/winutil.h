@@ -76,8 +76,9 @@ KXLIB_API KXBool IsWebFoldersAvailable();
 /// Begins with "http://", in lower case.
 KXLIB_API KXBool IsURLPathName(const CString& text);
 /// TRUE for a text without a scheme (a path, a drive path, a relative name) and for the schemes http, https, ftp,
-/// mailto, news and file; FALSE for every other scheme. Tabs and line ends anywhere, and spaces and control
-/// characters in front, are ignored, as browsers ignore them; a scheme is letters, digits, "+", "-" and ".".
+/// mailto, news and file; FALSE for every other scheme. Tabs and line ends anywhere, and white space (also beyond
+/// ASCII) and control characters in front, are ignored, as browsers ignore them; a scheme is letters, digits, "+",
+/// "-" and ".". A null text counts as having no scheme.
 KXLIB_API KXBool IsSafeURI(const wchar_t* uri);
 
 // Programs and waiting. The waits dispatch the calling thread's messages, so its window procedures run inside them;
