@@ -3,6 +3,10 @@
 //
 // A count comes from the file, so it never sizes anything: one above INT_MAX is refused, and the collection grows
 // as the elements arrive. After a failed load the elements read so far stay, and the caller owns the objects.
+//
+// An object that was read but cannot be kept is deleted, unless it came as a back-reference to one that the
+// collection already holds: a damaged stream may name a kept object again, and deleting that would leave the
+// collection pointing at freed memory.
 #pragma once
 
 #include <kxlib/kxmap.h>
@@ -34,6 +38,32 @@ inline KXReturn outOfMemory()
     return recordFailure(KXRMemoryFull);
 }
 
+/// Whether `map` holds `object` as a key or a value.
+inline bool holds(const KXMapObToOb& map, const void* object)
+{
+    for (POSITION position = map.getStartPosition(); position;) {
+        void* key = nullptr;
+        void* value = nullptr;
+        map.getNextAssoc(position, key, value);
+        if (key == object || value == object)
+            return true;
+    }
+    return false;
+}
+
+/// Whether `map` holds `object` as a value.
+inline bool holds(const KXMapStringToOb& map, const void* object)
+{
+    for (POSITION position = map.getStartPosition(); position;) {
+        CString key;
+        KXObject* value = nullptr;
+        map.getNextAssoc(position, key, value);
+        if (value == object)
+            return true;
+    }
+    return false;
+}
+
 template <class Archive>
 KXReturn serializeObjects(Archive& archive, KXObArray& array)
 {
@@ -49,7 +79,8 @@ KXReturn serializeObjects(Archive& archive, KXObArray& array)
         KX_RETURN_IF_FAILED(archive.loadObject(element));
         if (array.add(element))
             return KXRNoError;
-        delete element;
+        if (array.indexOf(element) < 0)
+            delete element;
         return outOfMemory();
     });
 }
@@ -93,13 +124,17 @@ KXReturn serializeObjectMap(Archive& archive, KXMapObToOb& map)
         CObject* value = nullptr;
         KX_RETURN_IF_FAILED(archive.loadObject(key));
         if (const KXReturn status = archive.loadObject(value); status != KXRNoError) {
-            delete key;
+            if (!holds(map, key))
+                delete key;
             return status;
         }
         if (map.add(key, value))
             return KXRNoError;
-        delete key;
-        delete value;
+        // The value may be the key itself, read again.
+        if (value != key && !holds(map, value))
+            delete value;
+        if (!holds(map, key))
+            delete key;
         return outOfMemory();
     });
 }
@@ -127,7 +162,8 @@ KXReturn serializeStringObjectMap(Archive& archive, KXMapStringToOb& map)
         KX_RETURN_IF_FAILED(archive.loadObject(value));
         if (map.add(KXString(key), value))
             return KXRNoError;
-        delete value;
+        if (!holds(map, value))
+            delete value;
         return outOfMemory();
     });
 }

@@ -27,6 +27,16 @@ const struct NameManagerInstaller
     }
 } nameManagerInstaller;
 
+/// The name of side stream `streamID`: the base name, a blank, the id and "l"; empty when it would be too long.
+KXString streamName(unsigned long streamID, const wchar_t* name)
+{
+    // Stored files spell the name with a trailing l.
+    CString full = CString::Formatted(L"%s %lul", name ? name : KXDefaultStreamBaseName, streamID);
+    if (full.GetLength() > MaxStreamNameLength)
+        full.Empty();
+    return KXString(full);
+}
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(KXDoc, COleDocument)
@@ -154,21 +164,12 @@ void KXDoc::checkNextStreamID()
     }
 }
 
-KXString KXDoc::StreamName(unsigned long streamID, const wchar_t* name)
-{
-    // Stored files spell the name with a trailing l.
-    CString full = CString::Formatted(L"%s %lul", name ? name : KXDefaultStreamBaseName, streamID);
-    if (full.GetLength() > MaxStreamNameLength)
-        full.Empty();
-    return KXString(full);
-}
-
 KXOleStreamFile* KXDoc::openStream(unsigned long streamID, unsigned int mode, const wchar_t* name, IStorage* storage)
 {
     if (streamID >= nextStreamID && !streamIDsWrapped)
         nextStreamID = streamID + 1;
-    const KXString streamName = StreamName(streamID, name);
-    if (!KX_VERIFY(!streamName.IsEmpty()))
+    const KXString fullName = streamName(streamID, name);
+    if (!KX_VERIFY(!fullName.IsEmpty()))
         return nullptr;
     if (!storage)
         storage = m_lpRootStg;
@@ -178,8 +179,7 @@ KXOleStreamFile* KXDoc::openStream(unsigned long streamID, unsigned int mode, co
     const bool opened = afx::succeeds([&] {
         stream = std::make_unique<KXOleStreamFile>();
         const bool created = (mode & CFile::modeCreate) != 0;
-        if (!(created ? stream->createStream(storage, streamName, mode)
-                      : stream->openStream(storage, streamName, mode)))
+        if (!(created ? stream->createStream(storage, fullName, mode) : stream->openStream(storage, fullName, mode)))
             stream.reset();
     });
     return opened ? stream.release() : nullptr;
@@ -187,10 +187,10 @@ KXOleStreamFile* KXDoc::openStream(unsigned long streamID, unsigned int mode, co
 
 KXBool KXDoc::removeStream(unsigned long streamID, const wchar_t* name)
 {
-    const KXString streamName = StreamName(streamID, name);
-    if (streamName.IsEmpty() || !m_lpRootStg)
+    const KXString fullName = streamName(streamID, name);
+    if (!KX_VERIFY(!fullName.IsEmpty()) || !m_lpRootStg)
         return FALSE;
-    return SUCCEEDED(m_lpRootStg->DestroyElement(streamName));
+    return SUCCEEDED(m_lpRootStg->DestroyElement(fullName));
 }
 
 } // namespace KXLib300

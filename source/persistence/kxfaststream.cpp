@@ -73,15 +73,20 @@ KXReturn KXFastStreamOutput::setStreamSize(unsigned long size)
 KXReturn KXFastStreamOutput::writeToDisk(const void* data, unsigned long count)
 {
     KX_ASSERT(m_initialised);
-    const unsigned long needed = m_startOffset + m_bytesWritten + count;
+    // Counted in 64 bits: near the 32-bit limit a step would wrap round and the growth would never end.
+    const unsigned long long needed = 0ULL + m_startOffset + m_bytesWritten + count;
+    if (needed >= KXUnknownLength)
+        return recordFailure(FEDiskFull);
     if (m_increment != 0 && needed > m_currentStreamSize) {
-        unsigned long reached = m_currentStreamSize;
+        unsigned long long reached = m_currentStreamSize;
         while (reached < needed) {
             reached += m_increment;
             if (m_geometric)
                 m_increment = std::min(m_largestIncrement, m_increment / 2 * 3);
         }
-        KX_RETURN_IF_FAILED(setStreamSize(reached));
+        // The last step may not pass the largest length a file of this layer can have.
+        KX_RETURN_IF_FAILED(
+            setStreamSize(static_cast<unsigned long>(std::min<unsigned long long>(reached, KXUnknownLength - 1))));
     }
     KX_RETURN_IF_FAILED(m_file->write(data, count));
     m_bytesWritten += count;

@@ -10,7 +10,7 @@ namespace KXLib300 {
 
 /// Appends at the end the file has when the first write comes; the file has its final length only once the object
 /// is destroyed. The file stays the caller's and must outlive the object. Not safe for concurrent use.
-/// Exported for the tests and for the family's modules that decompress on their own.
+/// Exported for the tests; the decompressing compressors are the library's own callers.
 class KXLIB_API KXFastStreamOutput : public CObject
 {
 public:
@@ -18,10 +18,13 @@ public:
     /// increment. 0 as increment never extends ahead; `geometric` makes each step half as large again as the last.
     KXFastStreamOutput(KXFileBase* file, unsigned long bufferSize, unsigned long initialExtension,
                        unsigned long increment, short geometric, unsigned long largestIncrement);
-    /// Writes what is buffered and cuts the file to the data written; a failure there is lost.
+    /// Writes what is buffered and cuts the file to the data written, as well as it can; it cannot report. A caller
+    /// that must know compares the file's length afterwards with its start plus the bytes it handed in: they differ
+    /// when a write or the cut failed.
     ~KXFastStreamOutput() override;
 
-    /// The first failing status of the file, or KXRMemoryFull.
+    /// The first failing status of the file, KXRMemoryFull, or FEDiskFull for data that would take the file to the
+    /// largest length this layer can express (KXUnknownLength).
     KXReturn write(const void* data, unsigned long count);
     /// Hands bytes to the file, extending it ahead first when they would not fit.
     KXReturn writeToDisk(const void* data, unsigned long count);

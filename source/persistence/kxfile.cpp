@@ -168,12 +168,16 @@ KXReturn KXFile::open(const wchar_t* path, unsigned int openFlags)
 {
     return statusOf([&]() -> KXReturn {
         CFileException error;
-        if (!m_file.Open(path, openFlags, &error))
+        // The file held before is closed now, so its name must go too: a clone would open that file.
+        if (!m_file.Open(path, openFlags, &error)) {
+            m_fileName.Empty();
             return openFailure(error.m_cause);
+        }
         try {
             m_fileName = path;
         } catch (CException*) {
             m_file.Abort();
+            m_fileName.Empty();
             throw;
         }
         return KXRNoError;

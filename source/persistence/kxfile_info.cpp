@@ -133,10 +133,11 @@ KXReturn securityFailure(DWORD error)
 
 KXReturn KXFileInfo::getInfo(const wchar_t* path)
 {
+    // What was saved of another file goes first: a failure must not leave its access-control list for setInfo.
+    freeDescriptor();
     m_attributes = GetFileAttributesW(path);
     if (m_attributes == INVALID_FILE_ATTRIBUTES)
         return recordFailure(FEFileNotFound);
-    freeDescriptor();
     DWORD needed = 0;
     if (!GetFileSecurityW(path, kDiscretionary, nullptr, 0, &needed) && GetLastError() != ERROR_INSUFFICIENT_BUFFER)
         return securityFailure(GetLastError());

@@ -156,11 +156,15 @@ KXReturn KXFileBuffer::seek(unsigned long offset, CFile::SeekPosition from, unsi
         target = logicalPosition() + offset;
         break;
     case CFile::end: {
+        // Finding the end moves the position of a buffer without a window; a seek that fails keeps it.
+        const unsigned long before = m_lFileOffset;
         unsigned long fileEnd = 0;
         KX_RETURN_IF_FAILED(seekInFile(0, CFile::end, fileEnd));
         const unsigned long end = std::max(fileEnd, windowEnd());
-        if (offset > end)
+        if (offset > end) {
+            m_lFileOffset = before;
             return recordFailure(FEBadSeek);
+        }
         target = end - offset;
         break;
     }
@@ -243,15 +247,17 @@ KXReturn KXFileBuffer::refillBuffer(unsigned long position)
 KXReturn KXFileBuffer::readLarge(BYTE* out, unsigned long count, unsigned long& bytesRead)
 {
     const unsigned long held = getNBytesAvailable();
+    const unsigned long rest = count - held;
+    const unsigned long direct = rest / m_buffer.size * m_buffer.size;
+    // A dirty window is written before the file is read behind it; a failure then has consumed nothing.
+    if (direct != 0)
+        KX_RETURN_IF_FAILED(flushBuffer());
     std::memcpy(out, m_buffer.buffer + m_buffer.offset, held);
     m_buffer.offset = m_buffer.nBytes;
     unsigned long done = held;
-    const unsigned long rest = count - held;
-    const unsigned long direct = rest / m_buffer.size * m_buffer.size;
     if (direct != 0) {
         // Whole windows go straight from the file. The window then lies empty behind them, so that none of its old
         // bytes is served for a place they do not belong to.
-        KX_RETURN_IF_FAILED(flushBuffer());
         unsigned long got = 0;
         const KXReturn status = readFromFile(out + done, direct, got);
         m_lFileOffset += m_buffer.nBytes + got;
@@ -350,7 +356,10 @@ KXReturn KXFileBuffer::copyTo(KXFileBuffer* destination, unsigned long count, un
         if (status == KXRNoError)
             status = dropped;
     }
-    return status;
+    // The source goes on after the bytes it copied, so that copies in several steps join up.
+    unsigned long ignored = 0;
+    const KXReturn placed = seek(position, CFile::begin, ignored);
+    return status != KXRNoError ? status : placed;
 }
 
 } // namespace KXLib300

@@ -17,9 +17,7 @@ namespace {
 
 constexpr wchar_t kImplodeFileName[] = L"implode.dll";
 
-/// Guards the process's one library object and its bound entry points.
-CCriticalSection implodeLock;
-ImplodeDLL* theDLL = nullptr;
+/// Under ImplodeDLL::m_csLock.
 FARPROC boundImplode = nullptr;
 FARPROC boundExplode = nullptr;
 
@@ -63,16 +61,40 @@ bool silent()
 
 IMPLEMENT_DYNAMIC(ImplodeDLL, KXRefTrackingDLL)
 
+ImplodeDLL* ImplodeDLL::theDLL = nullptr;
+CCriticalSection ImplodeDLL::m_csLock;
+
 ImplodeDLL::ImplodeDLL(const KXString& path) : KXRefTrackingDLL(path) {}
+
+// The object is deleted by unloadImplodeDLL, or by the ExitInstance of the module it is listed with; after the latter
+// a pointer kept here would dangle.
+ImplodeDLL::~ImplodeDLL()
+{
+    const KXThreadSafeModeLock lock(m_csLock);
+    if (theDLL == this) {
+        theDLL = nullptr;
+        forgetEntryPoints();
+    }
+    if (libraryInstance)
+        unloadDLL();
+}
 
 KXReturn ImplodeDLL::initializeDLL()
 {
     return KXRNoError;
 }
 
+KXReturn ImplodeDLL::uninitializeDLL()
+{
+    const KXThreadSafeModeLock lock(m_csLock);
+    if (theDLL == this)
+        forgetEntryPoints();
+    return KXRNoError;
+}
+
 KXBool ImplodeDLL::loadImplodeDLL()
 {
-    const KXThreadSafeModeLock lock(implodeLock);
+    const KXThreadSafeModeLock lock(m_csLock);
     if (theDLL) {
         if (!theDLL->loadedSuccessfully())
             return FALSE;
@@ -99,7 +121,7 @@ KXBool ImplodeDLL::loadImplodeDLL()
 
 KXBool ImplodeDLL::unloadImplodeDLL()
 {
-    const KXThreadSafeModeLock lock(implodeLock);
+    const KXThreadSafeModeLock lock(m_csLock);
     if (theDLL) {
         theDLL->removeReference();
         if (theDLL->canUnload()) {
@@ -113,7 +135,7 @@ KXBool ImplodeDLL::unloadImplodeDLL()
 
 FARPROC ImplodeDLL::entry(FARPROC& bound, const char* name)
 {
-    const KXThreadSafeModeLock lock(implodeLock);
+    const KXThreadSafeModeLock lock(m_csLock);
     if (!bound && theDLL && theDLL->loadedSuccessfully())
         bound = GetProcAddress(theDLL->getInstance(), name);
     return bound;

@@ -29,6 +29,8 @@ constexpr size_t kPropertyEntrySize = 8;
 constexpr std::uint32_t kMaxStoredNameLength = 256;
 /// What the writer gives a name at most, its NUL included.
 constexpr size_t kMaxWrittenNameLength = 255;
+/// What the padding of a value may add beyond the data, when a stream ends without it.
+constexpr size_t kPaddingSlack = 4;
 /// The kind of system in the OS version field.
 constexpr DWORD kOsKindWin32 = 2;
 
@@ -167,7 +169,7 @@ void KXPropertySection::encodeDictionary(std::vector<BYTE>& out) const
         entry(id, name);
 }
 
-BOOL KXPropertySection::decodeDictionary(const BYTE* data, size_t size, size_t offset)
+BOOL KXPropertySection::decodeDictionary(const BYTE* data, size_t size, size_t offset, size_t& end)
 {
     Reader stored(data, size, offset);
     const auto count = stored.u32();
@@ -188,6 +190,7 @@ BOOL KXPropertySection::decodeDictionary(const BYTE* data, size_t size, size_t o
         else
             SetName(*id, name.c_str()); // a name given twice keeps its first id
     }
+    end = stored.offset();
     return TRUE;
 }
 
@@ -217,7 +220,7 @@ BOOL KXPropertySection::encode(std::vector<BYTE>& out)
     return TRUE;
 }
 
-BOOL KXPropertySection::decode(const BYTE* data, size_t size, size_t offset)
+BOOL KXPropertySection::decode(const BYTE* data, size_t size, size_t offset, size_t& budget)
 {
     RemoveAll();
     m_names.clear();
@@ -230,22 +233,26 @@ BOOL KXPropertySection::decode(const BYTE* data, size_t size, size_t offset)
     m_propertyCount = *header.u32();
     if (m_propertyCount > header.left() / kPropertyEntrySize)
         return FALSE;
+    budget += kPaddingSlack * m_propertyCount;
     for (std::uint32_t entry = 0; entry < m_propertyCount; ++entry) {
         const std::uint32_t id = *header.u32();
         const size_t at = offset + *header.u32();
         if (at >= size)
             return FALSE;
-        if (id == kDictionaryId) {
-            if (!decodeDictionary(data, size, at))
-                return FALSE;
-            continue;
-        }
-        auto property = std::make_unique<KXProperty>();
-        property->SetID(id);
         size_t end = 0;
-        if (!property->decode(data, size, at, end))
+        if (id == kDictionaryId) {
+            if (!decodeDictionary(data, size, at, end))
+                return FALSE;
+        } else {
+            auto property = std::make_unique<KXProperty>();
+            property->SetID(id);
+            if (!property->decode(data, size, at, end))
+                return FALSE;
+            m_properties.AddTail(property.release());
+        }
+        if (end - at > budget)
             return FALSE;
-        m_properties.AddTail(property.release());
+        budget -= end - at;
     }
     return TRUE;
 }
@@ -264,7 +271,9 @@ BOOL KXPropertySection::ReadFromStream(IStream* stream, ULONGLONG start)
     if (!here || *here < start || !readFrom(stream, start, bytes))
         return FALSE;
     BOOL decoded = FALSE;
-    if (!afx::succeeds([&] { decoded = decode(bytes.data(), bytes.size(), static_cast<size_t>(*here - start)); }))
+    const size_t offset = static_cast<size_t>(*here - start);
+    size_t budget = bytes.size() - std::min(offset, bytes.size());
+    if (!afx::succeeds([&] { decoded = decode(bytes.data(), bytes.size(), offset, budget); }))
         return FALSE;
     return decoded && seekTo(stream, *here + m_size);
 }
@@ -404,13 +413,16 @@ BOOL KXPropertySet::ReadFromStream(IStream* stream)
     m_sectionCount = *header.u32();
     if (m_sectionCount > header.left() / kSectionEntrySize)
         return FALSE;
+    // Values of a sound set do not overlap, so together they span no more than the stream (and the padding of its
+    // last value). Offsets that all point at one large value would otherwise make a small stream cost any memory.
+    size_t budget = bytes.size();
     const auto readSections = [&] {
         for (DWORD index = 0; index < m_sectionCount; ++index) {
             GUID formatId;
             std::memcpy(&formatId, header.bytes(sizeof formatId), sizeof formatId);
             const size_t offset = *header.u32();
             auto section = std::make_unique<KXPropertySection>(formatId);
-            if (offset >= bytes.size() || !section->decode(bytes.data(), bytes.size(), offset))
+            if (offset >= bytes.size() || !section->decode(bytes.data(), bytes.size(), offset, budget))
                 return false;
             m_sections.AddTail(section.release());
         }

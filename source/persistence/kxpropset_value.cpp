@@ -56,11 +56,37 @@ TypeForm formOf(DWORD baseType)
         return {Form::Block, 0};
     case VT_CF:
         return {Form::Clipboard, 0};
+    case VT_VARIANT:
+        return {Form::Variant, 0};
     default:
-        // VT_VARIANT has no size of its own here, so a value of it could not be stored faithfully: it is refused.
         if (baseType >= kFirstUnstoredType && baseType <= kLastUnstoredType)
             return {Form::Unstored, 0};
         return {Form::Unknown, 0};
+    }
+}
+
+std::optional<size_t> variantSize(const BYTE* data, size_t size)
+{
+    Reader item(data, size, 0);
+    const auto type = item.u32();
+    if (!type || (*type & VT_VECTOR))
+        return std::nullopt;
+    const TypeForm carried = formOf(*type);
+    switch (carried.form) {
+    case Form::Fixed:
+        return item.bytes(carried.fixedSize) ? std::optional(item.offset()) : std::nullopt;
+    case Form::Variant:
+    case Form::Unstored:
+    case Form::Unknown:
+        return std::nullopt;
+    default: {
+        // Counted, as stored: wide text in UTF-16 units, everything else in bytes; unpadded, as vector items are.
+        const auto count = item.u32();
+        const size_t unit = carried.form == Form::WideText ? 2 : 1;
+        if (!count || !item.bytes(size_t{*count} * unit))
+            return std::nullopt;
+        return item.offset();
+    }
     }
 }
 
@@ -143,6 +169,8 @@ size_t itemSize(const TypeForm& type, const BYTE* item)
 {
     if (type.form == Form::Fixed)
         return type.fixedSize;
+    if (type.form == Form::Variant)
+        return variantSize(item, std::numeric_limits<size_t>::max() / 2).value_or(0);
     std::uint32_t count = 0;
     std::memcpy(&count, item, 4);
     return 4 + size_t{count} * unitSize(type.form);
@@ -165,8 +193,12 @@ std::optional<std::vector<BYTE>> memoryForm(const BYTE* value, DWORD type)
         if (base.form == Form::Fixed)
             size += size_t{count} * base.fixedSize;
         else
-            for (std::uint32_t item = 0; item < count; ++item)
-                size += itemSize(base, value + size);
+            for (std::uint32_t item = 0; item < count; ++item) {
+                const size_t one = itemSize(base, value + size);
+                if (one == 0)
+                    return std::nullopt; // a variant that carries what it cannot
+                size += one;
+            }
         putBytes(form, value, size);
         return form;
     }
@@ -184,9 +216,13 @@ std::optional<std::vector<BYTE>> memoryForm(const BYTE* value, DWORD type)
         putBytes(form, value, count * sizeof(wchar_t));
         break;
     }
-    default:
-        putBytes(form, value, itemSize(base, value));
+    default: {
+        const size_t size = itemSize(base, value);
+        if (size == 0)
+            return std::nullopt;
+        putBytes(form, value, size);
         break;
+    }
     }
     return form;
 }
@@ -199,6 +235,14 @@ bool encodeItem(const TypeForm& type, Reader& memory, std::vector<BYTE>& out)
         if (!bytes)
             return false;
         putBytes(out, bytes, type.fixedSize);
+        return true;
+    }
+    if (type.form == Form::Variant) {
+        const auto size = variantSize(memory.bytes(0), memory.left());
+        const BYTE* bytes = size ? memory.bytes(*size) : nullptr;
+        if (!bytes)
+            return false;
+        putBytes(out, bytes, *size);
         return true;
     }
     const auto count = memory.u32();
@@ -233,6 +277,14 @@ bool decodeItem(const TypeForm& type, Reader& stored, std::vector<BYTE>& memory)
         if (!bytes)
             return false;
         putBytes(memory, bytes, type.fixedSize);
+        return true;
+    }
+    if (type.form == Form::Variant) {
+        const auto size = variantSize(stored.bytes(0), stored.left());
+        const BYTE* bytes = size ? stored.bytes(*size) : nullptr;
+        if (!bytes)
+            return false;
+        putBytes(memory, bytes, *size);
         return true;
     }
     const auto count = stored.u32();
@@ -308,6 +360,8 @@ void* KXProperty::Get(DWORD* size)
     DWORD bytes = 0;
     if (type.form == Form::Fixed) {
         bytes = static_cast<DWORD>(type.fixedSize);
+    } else if (type.form == Form::Variant) {
+        bytes = static_cast<DWORD>(variantSize(data, m_value.size()).value_or(0));
     } else {
         std::uint32_t count = 0;
         std::memcpy(&count, data, 4);

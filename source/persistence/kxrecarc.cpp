@@ -23,9 +23,10 @@ IMPLEMENT_DYNAMIC(KXRecordArchive, KXObject)
 KXRecordArchive::KXRecordArchive(KXFileBase* file, unsigned short defaultSchema, unsigned short saveFormat)
     : m_defaultSchema(defaultSchema), m_saveFormat(saveFormat), m_iv(settings::kDefaultVector)
 {
-    // A window that cannot be had leaves the archive without a buffer, and every later call then reports that.
-    if (file)
-        setFilePointer(file);
+    // A window that cannot be had leaves the archive without a buffer, and every later call then reports that. The
+    // file is the archive's all the same: it is deleted now, for nothing else would close it.
+    if (file && setFilePointer(file) != KXRNoError)
+        delete file;
 }
 
 KXRecordArchive::~KXRecordArchive()

@@ -86,9 +86,11 @@ KXReturn KXRecordArchive::loadBlockChecked(void* buffer, unsigned long count)
             KX_ASSERT(left >= count);
             if (top->lengthBytes != 1 && top->lengthBytes != 2)
                 return recordFailure(KXRReadPastRecord);
-            // The writer let a short length field wrap: the record is longer by whole turns of the field.
+            // The writer let a short length field wrap: the record is longer by whole turns of the field, as many
+            // as it takes for `count` bytes to be left after the position.
             const unsigned long long turn = top->lengthBytes == 1 ? 0x100 : 0x10000;
-            const unsigned long long raised = top->length + (count - left + turn - 1) / turn * turn;
+            const unsigned long long needed = (position < top->start ? 0ULL : consumed) + count;
+            const unsigned long long raised = top->length + (needed - top->length + turn - 1) / turn * turn;
             if (raised > 0xFFFFFFFFULL)
                 return recordFailure(FEEndOfFile);
             top->length = static_cast<unsigned long>(raised);

@@ -96,8 +96,9 @@ HRESULT KXStgOpenStorageOnReadOnlyFileLockBytes(const wchar_t* name, IStorage** 
     *storage = nullptr;
     HRESULT opened = S_OK;
     auto* created = new (std::nothrow) ReadOnlyFileLockBytes(name, &opened);
+    // The storage family's own code, which FileErrorFromHRESULT turns into KXRMemoryFull.
     if (!created)
-        return E_OUTOFMEMORY;
+        return STG_E_INSUFFICIENTMEMORY;
     const afx::ComPtr<ILockBytes> bytes(created); // from here its references own it
     if (FAILED(opened))
         return opened;

@@ -194,6 +194,10 @@ void KXSummInfo::StartEditTimeCount()
 ULONGLONG KXSummInfo::elapsed() const
 {
     const ULONGLONG start = ticksOf(m_editStart);
+    // A count never started adds nothing: a document read and saved without being opened would otherwise gain
+    // centuries of editing.
+    if (start == 0)
+        return 0;
     const ULONGLONG current = ticksOf(now());
     // A clock set back counts as no time.
     return current > start ? current - start : 0;

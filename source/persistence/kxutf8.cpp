@@ -3,6 +3,8 @@
 
 #include <kxlib/kxsurrogate.h>
 
+#include <optional>
+
 namespace KXLib300 {
 namespace {
 

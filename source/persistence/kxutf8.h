@@ -23,7 +23,7 @@ enum Utf8Mode
 {
     /// Lone surrogates are illegal.
     Utf8Strict = 0,
-    /// Lone surrogates are converted as they stand, and a code point above U+10FFFF becomes U+FFFD.
+    /// Lone surrogates, and UTF-8 that encodes one, are converted as they stand.
     Utf8Lenient = 1,
 };
 

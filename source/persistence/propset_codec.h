@@ -76,6 +76,7 @@ enum class Form
     Block,     ///< VT_BLOB, VT_BLOB_OBJECT: counted bytes; Get gives the count too
     Clipboard, ///< VT_CF: counted bytes; Get gives the bytes after the count
     Unstored,  ///< types 73 and 74: counted UTF-16 units that can be neither written nor read
+    Variant,   ///< VT_VARIANT: a type word and a value of that type in its stored form, held as stored
     Unknown,
 };
 
@@ -97,8 +98,12 @@ inline size_t unitSize(Form form)
 /// Counted forms.
 inline bool isCounted(Form form)
 {
-    return form != Form::Fixed && form != Form::Unknown;
+    return form != Form::Fixed && form != Form::Unknown && form != Form::Variant;
 }
+
+/// The bytes of the variant item at the start of `data` (its type word and value), within `size`; nothing for a
+/// type that a variant cannot carry here (a vector, a variant, a type without a stored form).
+std::optional<size_t> variantSize(const BYTE* data, size_t size);
 
 /// The text in the system's ANSI code page, with no terminator.
 std::string toAnsi(const wchar_t* text, size_t length);

@@ -8,8 +8,8 @@
 
 namespace KXLib300 {
 
-/// Records in a caller's block, read-only. The position is kept in 32 bits, so that a block longer than the lengths
-/// of 16-bit days cannot make a search wrap round to its start.
+/// Records in a caller's block, read-only. The position is kept in 32 bits, so that in a block longer than 65535
+/// bytes a search cannot wrap round to the block's start and run for ever.
 class TLVMemory : public TLVDescriptor
 {
     DECLARE_DYNAMIC(TLVMemory)
@@ -60,7 +60,7 @@ class TLVFile : public TLVByteStream
     TLVFile() : TLVByteStream(FEEndOfFile) {}
 
     KXReturn close() override;
-    /// A short read gives FEEndOfFile with the count read, as a stream's does.
+    /// The file's own status: a short read is no failure unless no byte was read (FEEndOfFile).
     KXReturn readBytes(unsigned short count, unsigned short& countRead, void* buffer) override;
     KXReturn writeBytes(unsigned short count, unsigned short& countWritten, const void* buffer) override;
     /// A negative offset moves back, as it does in a stream.

@@ -179,8 +179,12 @@ KXReturn TLVByteStream::readRecord(unsigned short& tag, unsigned short& length, 
             return failed(KXRMemoryFull);
         unsigned short got = 0;
         const KXReturn status = readBytes(foundLength, got, bytes.get());
-        if (status == FEEndOfFile || (status == KXRNoError && got != foundLength))
-            return failed(m_cutShort == FEEndOfFile ? status : recordFailure(m_cutShort, status));
+        if (status == FEEndOfFile || (status == KXRNoError && got != foundLength)) {
+            // A file reads what it has without complaint; the end of the data is recorded here.
+            if (m_cutShort == FEEndOfFile)
+                return failed(status == FEEndOfFile ? status : recordFailure(FEEndOfFile));
+            return failed(recordFailure(m_cutShort, status));
+        }
         if (status != KXRNoError)
             return failed(status);
     }
@@ -370,8 +374,6 @@ KXReturn TLVFile::readBytes(unsigned short count, unsigned short& countRead, voi
     unsigned long got = 0;
     const KXReturn status = m_file.read(buffer, count, got);
     countRead = static_cast<unsigned short>(got);
-    if (status == KXRNoError && got < count)
-        return recordFailure(FEEndOfFile);
     return status;
 }
 

@@ -41,8 +41,8 @@ KXLIB_API int ZStreamDeflate(ZStream* stream, bool finish, const BYTE* in, unsig
 KXLIB_API int ZStreamInflate(ZStream* stream, const BYTE* in, unsigned short& inCount, BYTE* out,
                              unsigned short& outCount);
 
-/// End the stream and free it; null does nothing. ZStreamError when zlib reports one, also for a stream that was
-/// not finished; the object is freed in any case.
+/// End the stream and free it; null does nothing. ZStreamError when zlib reports one (deflate's end does so for a
+/// stream that was not finished; inflate's does not); the object is freed in any case.
 KXLIB_API int ZStreamDeflateEnd(ZStream* stream);
 KXLIB_API int ZStreamInflateEnd(ZStream* stream);
 

@@ -97,6 +97,37 @@ bool withRetries(Operation&& operation)
     return false;
 }
 
+/// Holds a byte far beyond the file's end while it lives. The runtime's append moves to the end and writes in two
+/// steps, so that another process could write between them; the tracing library's devices take the same byte.
+class AppendLock
+{
+public:
+    explicit AppendLock(int file) : m_file(reinterpret_cast<HANDLE>(_get_osfhandle(file)))
+    {
+        OVERLAPPED region = lockRegion();
+        m_held = m_file != INVALID_HANDLE_VALUE && LockFileEx(m_file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &region);
+    }
+    AppendLock(const AppendLock&) = delete;
+    AppendLock& operator=(const AppendLock&) = delete;
+    ~AppendLock()
+    {
+        OVERLAPPED region = lockRegion();
+        if (m_held)
+            UnlockFileEx(m_file, 0, 1, 0, &region);
+    }
+
+private:
+    static OVERLAPPED lockRegion()
+    {
+        OVERLAPPED region{};
+        region.OffsetHigh = 0x7FFFFFFF;
+        return region;
+    }
+
+    HANDLE m_file;
+    bool m_held = false;
+};
+
 struct AppendFailure
 {
     const wchar_t* operation;
@@ -121,7 +152,12 @@ std::optional<AppendFailure> appendToFile(const wchar_t* path, const wchar_t* te
         return AppendFailure{L"MakeMBCS", 0};
     }
     const unsigned length = static_cast<unsigned>(strlen(bytes.get()));
-    if (!withRetries([&] { return _write(file, bytes.get(), length) == static_cast<int>(length); })) {
+    bool written = false;
+    {
+        const AppendLock lock(file);
+        written = withRetries([&] { return _write(file, bytes.get(), length) == static_cast<int>(length); });
+    }
+    if (!written) {
         const int error = errno;
         _close(file);
         return AppendFailure{L"write", error};

@@ -47,7 +47,11 @@ unsigned long KXHiResTimer::stop() const
     LARGE_INTEGER now{};
     if (!KX_VERIFY(QueryPerformanceCounter(&now)))
         return 0;
-    const LONGLONG milliseconds = (now.QuadPart - startTime) * kMillisecondsPerSecond / m_frequency;
+    // Whole seconds and the rest apart: the span times 1000 would overflow 64 bits within weeks on a counter of a
+    // few gigahertz, long before the milliseconds leave 32 bits. The result is the same truncated quotient.
+    const LONGLONG span = now.QuadPart - startTime;
+    const LONGLONG milliseconds =
+        span / m_frequency * kMillisecondsPerSecond + span % m_frequency * kMillisecondsPerSecond / m_frequency;
     KX_ASSERT(milliseconds <= kMaxInt32u);
     return static_cast<unsigned long>(static_cast<std::uint32_t>(milliseconds));
 }

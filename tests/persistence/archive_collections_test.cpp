@@ -27,8 +27,9 @@ class Item : public KXObject
 {
     DECLARE_SERIAL(Item)
 
-    Item() = default;
-    explicit Item(long value) : value(value) {}
+    Item() { ++alive; }
+    explicit Item(long value) : value(value) { ++alive; }
+    ~Item() override { --alive; }
 
     KXReturn serialize(KXArchive& archive) override
     {
@@ -39,6 +40,8 @@ class Item : public KXObject
     }
 
     long value = 0;
+    /// How many items exist.
+    static inline int alive = 0;
 };
 
 IMPLEMENT_SERIAL(Item, KXObject, 1)
@@ -190,6 +193,32 @@ TEST_F(ArchiveCollections, TheObjectMapsComeBack)
     ASSERT_TRUE(namedBack.lookup(L"one", found));
     EXPECT_EQ(static_cast<Item*>(found)->value, 20);
     namedBack.deleteAll();
+}
+
+TEST_F(ArchiveCollections, AFailedPairLeavesTheObjectsTheMapHoldsAlive)
+{
+    // Two pairs: Item 10 to Item 20, then the value read again as a key (a back-reference) with a value that fails.
+    const Bytes damaged = hex("02 00 00 00  FF FF 01 00 04 00 49 74 65 6D 0A 00 00 00  01 80 14 00 00 00"
+                              "03 00  01 80 FF FF FF FF");
+    KXMemFile file;
+    ASSERT_EQ(file.write(damaged.data(), static_cast<unsigned long>(damaged.size())), KXRNoError);
+    ASSERT_EQ(file.seekToBegin(), KXRNoError);
+    const int before = Item::alive;
+    KXMapObToOb back;
+    {
+        KXArchive archive(&file, CArchive::load);
+        EXPECT_EQ(back.serialize(archive), KXRBadFormat);
+    }
+    ASSERT_EQ(back.getCount(), 1);
+    EXPECT_EQ(Item::alive, before + 2);
+    POSITION position = back.getStartPosition();
+    void* key = nullptr;
+    void* value = nullptr;
+    back.getNextAssoc(position, key, value);
+    EXPECT_EQ(static_cast<Item*>(value)->value, 20);
+    delete static_cast<Item*>(key);
+    back.deleteAll();
+    EXPECT_EQ(Item::alive, before);
 }
 
 TEST_F(ArchiveCollections, ABitArrayWritesItsCountsAndBytes)

@@ -24,6 +24,8 @@ public:
     TestDoc(TestDoc* parent, unsigned long childID) : KXDoc(parent, childID) {}
 
     unsigned long getNextChildID() const { return nextChildID; }
+    unsigned long getNextStreamID() const { return nextStreamID; }
+    KXBool getStreamIDsWrapped() const { return streamIDsWrapped; }
     void setNextStreamID(unsigned long next) { nextStreamID = next; }
     void setAccessMode(KXOpenDocAccessMode mode) { accessMode = mode; }
 };

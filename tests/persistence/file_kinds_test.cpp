@@ -53,6 +53,21 @@ TEST(FileDisk, OpenFailuresCarryTheirCause)
     EXPECT_EQ(file.getFileName(), KXString()) << "only a successful open names the file";
 }
 
+TEST(FileDisk, AFailedReopenForgetsTheFileHeldBefore)
+{
+    kxtest::host();
+    TempFolder folder;
+    kxtest::writeFile(folder / L"first.bin", "first");
+    KXFile file;
+    ASSERT_EQ(file.open(folder / L"first.bin", CFile::modeReadWrite | CFile::shareDenyNone), KXRNoError);
+    EXPECT_EQ(file.open(folder / L"absent.bin", CFile::modeRead), FEFileNotFound);
+    EXPECT_FALSE(file.hasValidFileHandle()) << "the file held before is closed";
+    EXPECT_EQ(file.getFileName(), KXString());
+    KXFileBase* copy = reinterpret_cast<KXFileBase*>(1);
+    EXPECT_NE(file.clone(copy, 0), KXRNoError) << "a clone must not reopen the file held before";
+    EXPECT_EQ(copy, nullptr);
+}
+
 TEST(FileDisk, ACloneIsASecondHandleAtTheStart)
 {
     kxtest::host();
@@ -254,6 +269,14 @@ TEST(FileMemory, ASharedBlockIsDetachedUnlocked)
     EXPECT_EQ(GlobalSize(again), 7u);
     EXPECT_EQ(GlobalFlags(again) & GMEM_LOCKCOUNT, 0u);
     GlobalFree(again);
+
+    // A block that its giver still holds locked once reaches the caller unlocked all the same.
+    const HGLOBAL locked = GlobalAlloc(GMEM_MOVEABLE, 4);
+    ASSERT_NE(GlobalLock(locked), nullptr);
+    file.setHandle(locked, FALSE);
+    EXPECT_EQ(file.detach(), locked);
+    EXPECT_EQ(GlobalFlags(locked) & GMEM_LOCKCOUNT, 0u);
+    GlobalFree(locked);
 
     file.setHandle(GlobalAlloc(GMEM_MOVEABLE, 0), TRUE);
     EXPECT_EQ(file.getLength(), 0u);

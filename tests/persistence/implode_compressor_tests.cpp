@@ -181,6 +181,35 @@ TEST_F(ImplodeDouble, ReportsFailuresOfTheLibraryAndTheFiles)
 }
 
 // Input left in the buffer by one expansion is not taken for the start of another file's.
+TEST_F(ImplodeDouble, LoadsAgainAfterTheLoadingModuleExits)
+{
+    const Bytes input = randomBytes(3000, 4);
+    {
+        // Another module loads the library first, so it is listed there, and its ExitInstance deletes it.
+        const kxtest::FreshModuleState state;
+        kxtest::HostModule other;
+        MemFile in(input);
+        MemFile packed;
+        KXCompressor compressor;
+        ASSERT_TRUE(compressor.compress(&in, &packed));
+        ASSERT_NE(ImplodeDLL::explodeEntry(), nullptr);
+        other.ExitInstance();
+    }
+    // The process's object and its entry points went with it; the next use finds and loads the library again.
+    EXPECT_EQ(ImplodeDLL::explodeEntry(), nullptr);
+    EXPECT_EQ(explode(nullptr, nullptr, nullptr, nullptr), -1);
+    MemFile in(input);
+    MemFile packed;
+    MemFile expanded;
+    KXCompressor compressor;
+    ASSERT_TRUE(compressor.compress(&in, &packed));
+    ASSERT_OK(packed.seekToBegin());
+    ASSERT_TRUE(compressor.uncompress(&packed, &expanded, FALSE, 0));
+    EXPECT_EQ(expanded.content(), input);
+    EXPECT_TRUE(ImplodeDLL::unloadImplodeDLL());
+    EXPECT_EQ(ImplodeDLL::explodeEntry(), nullptr);
+}
+
 TEST_F(ImplodeDouble, ForgetsLeftoversWhenTheInputChanges)
 {
     const Bytes first = randomBytes(5000, 2);

@@ -189,6 +189,36 @@ TEST_F(PropertySet, TwoSectionsAndAVectorOfTextsReadBack)
     EXPECT_EQ(read.GetSection(kOtherFormat)->GetSectionName(), L"Second");
 }
 
+TEST_F(PropertySet, AVectorOfVariantsIsStoredAsItsTypedItemsAndReadsBack)
+{
+    // A 32-bit 42 and the text "ab", each behind its own type word, unpadded.
+    const Bytes items = hex("02 00 00 00  03 00 00 00 2A 00 00 00  1E 00 00 00 03 00 00 00 61 62 00");
+    KXPropertySet set;
+    ASSERT_TRUE(set.Set(kFormat, 2, items.data(), VT_VECTOR | VT_VARIANT));
+    const Bytes bytes = written(set);
+    const size_t value = kFirstSection + u32At(bytes, kFirstSection + 12);
+    EXPECT_EQ(u32At(bytes, value), static_cast<DWORD>(VT_VECTOR | VT_VARIANT));
+    EXPECT_EQ(Bytes(bytes.begin() + value + 4, bytes.begin() + value + 4 + items.size()), items);
+
+    KXPropertySet read;
+    const afx::ComPtr<IStream> stream = streamOf(bytes);
+    ASSERT_TRUE(read.ReadFromStream(stream.Get())) << "a stream that holds variants can be read";
+    KXProperty* vector = read.GetProperty(kFormat, 2);
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(std::memcmp(vector->GetRawValue(), items.data(), items.size()), 0);
+
+    // A variant carries one plain value: never a vector, another variant, or a text running past the data.
+    for (const Bytes& carried : {hex("01 00 00 00  03 10 00 00 00 00 00 00"), hex("01 00 00 00  0C 00 00 00"),
+                                 hex("01 00 00 00  1E 00 00 00 FF 00 00 00 61")}) {
+        Bytes stored = bytes;
+        std::copy(carried.begin(), carried.end(), stored.begin() + static_cast<long>(value) + 4);
+        KXPropertySet damaged;
+        const afx::ComPtr<IStream> damagedStream = streamOf(stored);
+        EXPECT_FALSE(damaged.ReadFromStream(damagedStream.Get()));
+    }
+    EXPECT_FALSE(set.Set(kFormat, 3, hex("01 00 00 00  03 10 00 00 00 00 00 00").data(), VT_VECTOR | VT_VARIANT));
+}
+
 TEST_F(PropertySet, NamesAreKeptLowerCasedAndCollideWhateverTheirCase)
 {
     KXPropertySet set;
@@ -218,7 +248,7 @@ TEST_F(PropertySet, SettingRefusesWhatItCannotStoreAndKeepsTheOldValue)
     ASSERT_TRUE(set.Set(kFormat, 4, nullptr, VT_EMPTY));
     EXPECT_FALSE(set.Set(kFormat, 4, L"x")) << "an empty type takes no value";
     EXPECT_FALSE(set.Set(kFormat, 2, L"new", 0x7F)) << "an unknown type";
-    EXPECT_FALSE(set.Set(kFormat, 2, L"new", VT_VARIANT)) << "a variant has no stored form of its own here";
+    EXPECT_FALSE(set.Set(kFormat, 2, L"new", VT_VARIANT)) << "a variant that carries an unknown type";
     EXPECT_STREQ(static_cast<const wchar_t*>(set.Get(kFormat, 2)), L"old");
     EXPECT_EQ(set.GetProperty(kFormat, 2)->GetType(), static_cast<DWORD>(VT_LPWSTR));
 
@@ -275,6 +305,53 @@ TEST_F(PropertySet, CountsAndLengthsBeyondTheStreamAreRefused)
         KXPropertySet read;
         const afx::ComPtr<IStream> stream = streamOf(damaged);
         EXPECT_FALSE(read.ReadFromStream(stream.Get())) << test.what;
+    }
+}
+
+TEST_F(PropertySet, OffsetsThatShareOneValueCannotMultiplyIt)
+{
+    // A blob of 100000 bytes, named by 1000 properties of one section, or by 1000 sections of one property each: 100 MB
+    // in memory from a stream of 100 KB, unless the values are held to the bytes that the stream holds.
+    constexpr DWORD kNames = 1000;
+    constexpr DWORD kBlob = 100000;
+    const auto put = [](Bytes& bytes, DWORD value) {
+        bytes.insert(bytes.end(), {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)});
+    };
+    const auto setOf = [&](DWORD sections, DWORD properties) {
+        Bytes bytes(24, 0);
+        bytes[0] = 0xFE;
+        bytes[1] = 0xFF;
+        put(bytes, sections);
+        const DWORD section = 28 + 20 * sections;
+        for (DWORD index = 0; index < sections; ++index) {
+            bytes.insert(bytes.end(), reinterpret_cast<const BYTE*>(&kFormat),
+                         reinterpret_cast<const BYTE*>(&kFormat) + 16);
+            put(bytes, section);
+        }
+        const DWORD value = 8 + 8 * properties;
+        put(bytes, value + 8 + kBlob);
+        put(bytes, properties);
+        for (DWORD index = 0; index < properties; ++index) {
+            put(bytes, index + 2);
+            put(bytes, value);
+        }
+        put(bytes, VT_BLOB);
+        put(bytes, kBlob);
+        bytes.resize(bytes.size() + kBlob, 0x5A);
+        return bytes;
+    };
+    {
+        KXPropertySet read;
+        const afx::ComPtr<IStream> stream = streamOf(setOf(1, 1));
+        ASSERT_TRUE(read.ReadFromStream(stream.Get())) << "one name for the value is sound";
+        DWORD size = 0;
+        ASSERT_NE(read.Get(kFormat, 2, &size), nullptr);
+        EXPECT_EQ(size, kBlob);
+    }
+    for (const Bytes& shared : {setOf(1, kNames), setOf(kNames, 1)}) {
+        KXPropertySet read;
+        const afx::ComPtr<IStream> stream = streamOf(shared);
+        EXPECT_FALSE(read.ReadFromStream(stream.Get()));
     }
 }
 

@@ -104,6 +104,19 @@ TEST_F(RecordReader, KeepsRecordBounds)
     unsigned char after = 0;
     EXPECT_EQ(archive->load(after), KXRProgrammingError);
 
+    // A wrapped parent read on after a child of 600 bytes: 607 value bytes declared as 95 need two turns at once.
+    Bytes parent = hex("40 09 5F C0 0A 00 00 02 58");
+    parent.resize(9 + 600, 0x5A);
+    parent.push_back(0x77);
+    archive = readerOf(parent);
+    ASSERT_OK(open(*archive, 9, schema, length));
+    ASSERT_OK(open(*archive, 10, schema, length));
+    EXPECT_OK(archive->skipRestOfRecord());
+    ASSERT_OK(archive->load(after));
+    EXPECT_EQ(after, 0x77);
+    EXPECT_EQ(archive->getNBytesLeftInRecord(), 0u);
+    EXPECT_OK(archive->skipRestOfRecord());
+
     // A four-byte length is never raised.
     archive = readerOf(hex("C0 09 00 00 00 04 01 02 03 04 05 06 07 08"));
     ASSERT_OK(open(*archive, 9, schema, length));

@@ -1,6 +1,8 @@
 // The record writer, byte for byte: headers, length fields, number and string forms, and masking.
 #include "record_support.h"
 
+#include "support/faults.h"
+
 #include <climits>
 
 using namespace KXLib300;
@@ -192,6 +194,32 @@ TEST(RecordWriter, PatchesALengthWhoseHeaderHasLeftTheWindow)
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), hex("C4 00 05 00 00 02 F4 11"));
     EXPECT_TRUE(std::equal(block.begin(), block.end(), bytes.begin() + 8));
     EXPECT_EQ(bytes.back(), 0xEE);
+}
+
+TEST(RecordWriter, DeletesItsFileEvenWhenNoWindowCanBeHad)
+{
+    kxtest::host();
+    // A file that counts its lives, so that one the archive never deletes shows.
+    static int alive = 0;
+    struct CountedFile : KXMemFile
+    {
+        CountedFile() { ++alive; }
+        ~CountedFile() override { --alive; }
+    };
+    KXReturn status = KXRNoError;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            alive = 0;
+            KXRecordArchive archive(new CountedFile, kSchema, 0);
+            status = archive.startRecord(9, kSchema, 1);
+            if (status == KXRNoError)
+                status = archive.endRecord();
+        },
+        [&](bool failed) {
+            EXPECT_EQ(alive, 0);
+            if (!failed)
+                EXPECT_OK(status);
+        });
 }
 
 TEST(RecordWriter, WritesToTheFileItIsGivenLater)

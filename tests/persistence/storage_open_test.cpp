@@ -87,11 +87,14 @@ TEST(StorageOpen, MissingAndDamagedFilesFailAtOnce)
     TempFolder folder;
     kxtest::writeFile(folder / L"junk.kxd", "not a compound file at all, just text");
     afx::ComPtr<IStorage> storage;
-    const auto start = std::chrono::steady_clock::now();
+    // A retry waits first, so counting the waits tells whether any was made, however busy the machine.
+    static int waits;
+    waits = 0;
+    const kxtest::ImportPatch patch(kxtest::kLibrary, "Sleep", +[](DWORD) { ++waits; });
     EXPECT_EQ(KXStgOpenStorage(folder / L"none.kxd", nullptr, kReadExclusive, nullptr, 0, &storage),
               STG_E_FILENOTFOUND);
     EXPECT_TRUE(FAILED(KXStgOpenStorage(folder / L"junk.kxd", nullptr, kReadExclusive, nullptr, 0, &storage)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "nothing is retried";
+    EXPECT_EQ(waits, 0) << "nothing is retried";
     EXPECT_EQ(storage.Get(), nullptr);
 }
 
@@ -134,12 +137,15 @@ TEST(StorageOpen, ALockHeldLongerEndsAfterTenAttempts)
     makeCompoundFile(path);
     const Holder holder(path, std::chrono::milliseconds(2500));
     afx::ComPtr<IStorage> storage;
-    const auto start = std::chrono::steady_clock::now();
+    // The waits are counted, not taken, so the holder outlasts every attempt however busy the machine is.
+    static std::vector<DWORD> waits;
+    waits.clear();
+    const kxtest::ImportPatch patch(
+        kxtest::kLibrary, "Sleep", +[](DWORD milliseconds) { waits.push_back(milliseconds); });
     const HRESULT result = KXStgOpenStorage(path, nullptr, kReadWriteExclusive, nullptr, 0, &storage);
-    const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(result == STG_E_LOCKVIOLATION || result == STG_E_ACCESSDENIED) << std::hex << result;
-    EXPECT_GE(spent, std::chrono::milliseconds(950));
-    EXPECT_LT(spent, std::chrono::milliseconds(2000));
+    EXPECT_EQ(waits, std::vector<DWORD>(10, 100));
+    EXPECT_EQ(storage.Get(), nullptr);
 }
 
 HRESULT WINAPI refuseOpen(const OLECHAR*, IStorage*, DWORD, SNB, DWORD, IStorage** storage)
@@ -231,6 +237,16 @@ TEST(StorageLockBytes, AFileThatCannotBeOpenedSaysWhy)
     afx::ComPtr<IStorage> storage;
     EXPECT_EQ(KXStgOpenStorageOnReadOnlyFileLockBytes(folder / L"none", &storage),
               HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(storage.Get(), nullptr);
+
+    kxtest::writeFile(folder / L"f", "f");
+    const CString existing = folder / L"f";
+    HRESULT result = S_OK;
+    {
+        const kxtest::FailingAllocation failing(1);
+        result = KXStgOpenStorageOnReadOnlyFileLockBytes(existing, &storage);
+    }
+    EXPECT_EQ(result, STG_E_INSUFFICIENTMEMORY) << "a status that the file layer reads as memory full";
     EXPECT_EQ(storage.Get(), nullptr);
 }
 

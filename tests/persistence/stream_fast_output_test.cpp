@@ -1,8 +1,10 @@
 // The appender that extends its file ahead of the data and cuts it back at the end.
 #include "persistence/kxfaststream.h"
 
+#include "persistence/disk_full.h"
 #include "support/host.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace KXLib300;
@@ -28,6 +30,47 @@ Bytes contentOf(KXFileBase& file)
         EXPECT_EQ(file.read(bytes.data(), static_cast<unsigned long>(bytes.size()), got), KXRNoError);
     return bytes;
 }
+
+/// A file that keeps only its length and position, so that it can be almost 4 GiB long.
+class LengthOnlyFile : public KXFileBase
+{
+public:
+    explicit LengthOnlyFile(unsigned long length) : length(length) {}
+
+    KXReturn read(void*, unsigned long, unsigned long& bytesRead) override
+    {
+        bytesRead = 0;
+        return FEEndOfFile;
+    }
+    KXReturn write(const void*, unsigned long count) override
+    {
+        position += count;
+        length = std::max(length, position);
+        return KXRNoError;
+    }
+    KXReturn close() override { return KXRNoError; }
+    void abort() override {}
+    KXReturn seek(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition) override
+    {
+        position = from == CFile::begin ? offset : from == CFile::current ? position + offset : length + offset;
+        newPosition = position;
+        return KXRNoError;
+    }
+    KXReturn seekToBegin() override { return KXRNoError; }
+    KXReturn seekToEnd(unsigned long& newPosition) override { return seek(0, CFile::end, newPosition); }
+    unsigned long getPosition() override { return position; }
+    unsigned long getLength() override { return length; }
+    KXReturn setLength(unsigned long newLength) override
+    {
+        length = newLength;
+        return KXRNoError;
+    }
+    KXBool lock() override { return TRUE; }
+    KXBool unlock() override { return TRUE; }
+
+    unsigned long length;
+    unsigned long position = 0;
+};
 
 class StreamFastOutput : public testing::Test
 {
@@ -102,6 +145,40 @@ TEST_F(StreamFastOutput, ALargeWriteAfterSmallOnesKeepsTheOrder)
         }
     }
     EXPECT_EQ(contentOf(file), expected);
+}
+
+TEST_F(StreamFastOutput, AFileThatFillsUpIsReportedOrShowsInItsLength)
+{
+    const Bytes data = pattern(300, 9);
+    for (const unsigned long budget : {0ul, 1ul, 63ul, 64ul, 150ul, 299ul, 300ul}) {
+        SCOPED_TRACE(budget);
+        kxtest::FailingFile target(budget);
+        bool reported = false;
+        {
+            KXFastStreamOutput output(&target, 64, 0, 4096, FALSE, 0);
+            for (size_t at = 0; at < data.size() && !reported; at += 25)
+                reported = output.write(data.data() + at, 25) != KXRNoError;
+        }
+        // What was extended ahead and never written is cut off: the file holds a prefix of the data and no more.
+        const Bytes content = contentOf(target);
+        ASSERT_LE(content.size(), data.size());
+        EXPECT_TRUE(std::equal(content.begin(), content.end(), data.begin()));
+        EXPECT_EQ(reported || content.size() != data.size(), budget < 300);
+    }
+}
+
+TEST_F(StreamFastOutput, GrowthStopsAtTheLargestLength)
+{
+    LengthOnlyFile large(0xFFF00000);
+    const Bytes data(0xFFFFE);
+    {
+        KXFastStreamOutput output(&large, 0, 0, 10485760, TRUE, 10485760);
+        ASSERT_EQ(output.write(data.data(), 0xFFFFE), KXRNoError);
+        EXPECT_EQ(large.length, 0xFFFFFFFEu);
+        const BYTE more = 1;
+        EXPECT_EQ(output.write(&more, 1), FEDiskFull);
+    }
+    EXPECT_EQ(large.length, 0xFFFFFFFEu);
 }
 
 } // namespace

@@ -167,7 +167,23 @@ TEST_F(StreamFileBuffer, SeekingFromTheEndMovesBack)
     ASSERT_EQ(buffer.seekToEnd(position), KXRNoError);
     EXPECT_EQ(position, 150u);
     EXPECT_EQ(file.getLength(), 100u);
-    EXPECT_NE(buffer.seek(151, CFile::end, position), KXRNoError);
+    EXPECT_EQ(buffer.seek(151, CFile::end, position), FEBadSeek);
+    EXPECT_EQ(buffer.getPosition(), 150u);
+}
+
+TEST_F(StreamFileBuffer, ASeekBeforeTheStartFailsAndKeepsThePosition)
+{
+    const Bytes stored = pattern(100);
+    file.fill(stored);
+    for (const unsigned long window : {0ul, 7ul}) {
+        SCOPED_TRACE(window);
+        KXFileBuffer buffer(&file, window);
+        unsigned long position = 0;
+        ASSERT_EQ(buffer.seek(30, CFile::begin, position), KXRNoError);
+        EXPECT_EQ(buffer.seek(101, CFile::end, position), FEBadSeek);
+        EXPECT_EQ(buffer.getPosition(), 30u);
+        EXPECT_EQ(readBytes(buffer, 2), Bytes(stored.begin() + 30, stored.begin() + 32));
+    }
 }
 
 TEST_F(StreamFileBuffer, ReadingAtTheEndGivesNothingAndSuccess)
@@ -196,6 +212,7 @@ TEST_F(StreamFileBuffer, CopyToStopsAtTheSourcesEnd)
     unsigned long position = 0;
     ASSERT_EQ(source.seek(1000, CFile::begin, position), KXRNoError);
     EXPECT_EQ(source.copyTo(&destination, 200000), FEEndOfFile);
+    EXPECT_EQ(source.getPosition(), 100000u);
     ASSERT_EQ(destination.close(), KXRNoError);
     EXPECT_EQ(target.content(), Bytes(stored.begin() + 1000, stored.end()));
 
@@ -203,8 +220,28 @@ TEST_F(StreamFileBuffer, CopyToStopsAtTheSourcesEnd)
     KXFileBuffer exactDestination(&exact, 7);
     ASSERT_EQ(source.seek(10, CFile::begin, position), KXRNoError);
     EXPECT_EQ(source.copyTo(&exactDestination, 70000), KXRNoError);
+    EXPECT_EQ(source.getPosition(), 70010u);
     ASSERT_EQ(exactDestination.close(), KXRNoError);
     EXPECT_EQ(exact.content(), Bytes(stored.begin() + 10, stored.begin() + 70010));
+}
+
+TEST_F(StreamFileBuffer, CopiesInStepsJoinUp)
+{
+    const Bytes stored = pattern(100000);
+    file.fill(stored);
+    for (const unsigned long window : {0ul, 7ul, ZLibBufferSize}) {
+        SCOPED_TRACE(window);
+        KXFileBuffer source(&file, window);
+        unsigned long position = 0;
+        ASSERT_EQ(source.seek(5, CFile::begin, position), KXRNoError);
+        CountingFile target;
+        KXFileBuffer destination(&target, 7);
+        for (const unsigned long step : {1000ul, 3ul, 70000ul, 20000ul})
+            ASSERT_EQ(source.copyTo(&destination, step), KXRNoError);
+        EXPECT_EQ(source.getPosition(), 91008u);
+        ASSERT_EQ(destination.close(), KXRNoError);
+        EXPECT_EQ(target.content(), Bytes(stored.begin() + 5, stored.begin() + 91008));
+    }
 }
 
 TEST_F(StreamFileBuffer, AFileThatFillsUpIsReportedWhateverItsSize)

@@ -144,6 +144,16 @@ TEST_F(SummaryInfo, EditTimeAddsTheRunningCountInWholeMinutes)
     EXPECT_EQ(summary.GetEditTime(), L"1 " + unit) << "a clock set back adds nothing";
 }
 
+TEST_F(SummaryInfo, ACountNeverStartedAddsNoEditTime)
+{
+    KXString unit;
+    unit.loadString(IDS_EDIT_TIME_UNIT);
+    // Read and saved, but never opened: no count runs.
+    KXSummInfo summary;
+    summary.OnSaveDocument();
+    EXPECT_EQ(summary.GetEditTime(), L"0 " + unit);
+}
+
 TEST_F(SummaryInfo, AThumbnailIsStoredAsClipboardDataAndCanBeRemoved)
 {
     Bytes clip = {5, 0, 0, 0, 0xFF, 0xD8, 0xFF, 0xE0, 0x42};

@@ -70,7 +70,7 @@ TEST(TempFile, LongFoldersGetShortNamesAndTooLongOnesNone)
 {
     kxtest::host();
     TempFolder root;
-    // Folders of exactly 201, 202 and 245 characters, ending in their separator.
+    // Folders of exactly 201, 202, 244 and 245 characters, ending in their separator.
     const auto folderOf = [&](int length) {
         CString path = root.path();
         while (path.GetLength() < length) {
@@ -80,7 +80,9 @@ TEST(TempFile, LongFoldersGetShortNamesAndTooLongOnesNone)
         }
         return path;
     };
-    for (const auto& [length, pattern] : {std::pair{201, &kGuidName}, std::pair{202, &kHexName}}) {
+    // 244 is the longest that still leaves room for the four digits and the extension.
+    for (const auto& [length, pattern] :
+         {std::pair{201, &kGuidName}, std::pair{202, &kHexName}, std::pair{244, &kHexName}}) {
         const CString folder = folderOf(length);
         ASSERT_EQ(folder.GetLength(), length);
         KXFile file;

@@ -209,6 +209,30 @@ TEST(TempInfo, ASystemWithoutFileSecurityKeepsOnlyAttributes)
     EXPECT_EQ(info.setInfo(folder / L"new"), KXRNoError);
 }
 
+int securityWrites = 0;
+BOOL WINAPI countSecurityWrites(LPCWSTR, SECURITY_INFORMATION, PSECURITY_DESCRIPTOR)
+{
+    ++securityWrites;
+    return TRUE;
+}
+
+TEST(TempInfo, AFailedReadKeepsNothingOfTheFileReadBefore)
+{
+    kxtest::host();
+    TempFolder folder;
+    kxtest::writeFile(folder / L"old", "");
+    kxtest::writeFile(folder / L"new", "");
+    KXFileInfo info;
+    ASSERT_EQ(info.getInfo(folder / L"old"), KXRNoError);
+    EXPECT_EQ(info.getInfo(folder / L"none"), FEFileNotFound);
+    securityWrites = 0;
+    {
+        const kxtest::ImportPatch patch(kxtest::kLibrary, "SetFileSecurityW", countSecurityWrites);
+        EXPECT_EQ(info.setInfo(folder / L"new"), KXRNoError);
+    }
+    EXPECT_EQ(securityWrites, 0) << "the access-control list of the old file is not given to the new one";
+}
+
 TEST(TempInfo, CarriesTheAccessControlListAndReportsMissingFiles)
 {
     kxtest::host();

@@ -263,6 +263,21 @@ TEST_P(TlvSource, ReadsRawBytesBeforeTheRecordsAndSeeksBack)
     EXPECT_EQ(tag, 7);
 }
 
+TEST_P(TlvSource, ARawReadPastTheEndGivesWhatRemains)
+{
+    const Descriptor records = open(hex("4B 58 59"));
+    unsigned char bytes[8] = {};
+    unsigned short got = 0;
+    // Only a stream counts a short raw read as the end of its data; a block and a file hand over what they have.
+    const bool stream = std::string(GetParam().name) == "Stream";
+    EXPECT_EQ(ReadBytesTLV(records.get(), 8, got, bytes), stream ? FEEndOfFile : KXRNoError);
+    EXPECT_EQ(got, 3);
+    EXPECT_EQ(bytes[2], 0x59);
+    const bool block = std::string(GetParam().name) == "Block";
+    EXPECT_EQ(ReadBytesTLV(records.get(), 1, got, bytes), block ? KXRNoError : FEEndOfFile) << "nothing is left";
+    EXPECT_EQ(got, 0);
+}
+
 TEST_P(TlvSource, EveryCutAndChangedByteGivesAStatus)
 {
     kxtest::forEachDamage(kThreeRecords, [&](const Bytes& damaged) {
@@ -306,6 +321,24 @@ TEST_P(TlvSource, RunningOutOfMemoryWhileReadingKeepsTheRecord)
                                          unsigned long at = 0;
                                          ASSERT_EQ(SeekToTLV(records.get(), CFile::begin, 0, at), KXRNoError);
                                      });
+}
+
+TEST_P(TlvSource, SearchesDataLongerThanSixtyFourKilobytes)
+{
+    // The largest record, then one that ends beyond 65535, then the one looked for.
+    Bytes content = hex("01 00 F0 FF");
+    content.resize(content.size() + MaxTLVLength, 0x11);
+    const Bytes middle = hex("02 00 A0 0F");
+    content.insert(content.end(), middle.begin(), middle.end());
+    content.resize(content.size() + 0x0FA0, 0x22);
+    const size_t last = content.size();
+    const Bytes sought = hex("03 00 02 00 AA BB");
+    content.insert(content.end(), sought.begin(), sought.end());
+    const Descriptor records = open(content);
+    ASSERT_EQ(SeekTLV(records.get(), 3), KXRNoError);
+    EXPECT_EQ(position(records.get()), last);
+    ASSERT_EQ(SkipTLV(records.get()), KXRNoError);
+    EXPECT_EQ(SeekTLV(records.get(), 9), FEEndOfFile) << "and the search ends at the end, never wrapping round";
 }
 
 INSTANTIATE_TEST_SUITE_P(, TlvSource,

@@ -252,4 +252,73 @@ TEST(LogFile, WritesNothingWhileTheFileDestinationIsOff)
     EXPECT_TRUE(folder.names().empty());
 }
 
+constexpr wchar_t kWriterVariable[] = L"KX_LOG_WRITER";
+constexpr wchar_t kFileVariable[] = L"KX_LOG_FILE";
+constexpr int kProcessEntries = 300;
+
+void appendAsProcess(const CString& path, int writer)
+{
+    TableLog log(L"MyHost", L"");
+    log.headings = L"";
+    log.setLoggingDir(path, FALSE);
+    log.setLoggingEnabled(LogToFile, FALSE);
+    const CString padding(static_cast<wchar_t>(L'a' + writer), 300);
+    for (int entry = 0; entry < kProcessEntries; ++entry)
+        log.logToFile(CString::Formatted(L"%d,%d,%s\n", writer, entry, padding.GetString()));
+}
+
+/// This test's program runs it again in writer processes, which tell themselves apart by the environment.
+TEST(LogFile, LetsSeveralProcessesAppendWithoutLosingAnEntry)
+{
+    wchar_t value[MAX_PATH] = L"";
+    if (GetEnvironmentVariableW(kWriterVariable, value, MAX_PATH)) {
+        const int writer = _wtoi(value);
+        ASSERT_TRUE(GetEnvironmentVariableW(kFileVariable, value, MAX_PATH));
+        appendAsProcess(value, writer);
+        return;
+    }
+
+    constexpr int kWriters = 3;
+    const TempFolder folder;
+    wchar_t program[MAX_PATH] = L"";
+    ASSERT_TRUE(GetModuleFileNameW(nullptr, program, MAX_PATH));
+    SetEnvironmentVariableW(kFileVariable, folder / L"shared.log");
+    std::vector<afx::UniqueHandle> writers;
+    for (int writer = 1; writer <= kWriters; ++writer) {
+        SetEnvironmentVariableW(kWriterVariable, std::to_wstring(writer).c_str());
+        CString commandLine = CString::Formatted(
+            L"\"%s\" --gtest_filter=LogFile.LetsSeveralProcessesAppendWithoutLosingAnEntry", program);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessW(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &process));
+        commandLine.ReleaseBuffer();
+        CloseHandle(process.hThread);
+        writers.emplace_back(process.hProcess);
+    }
+    SetEnvironmentVariableW(kWriterVariable, nullptr);
+    appendAsProcess(folder / L"shared.log", 0);
+    for (const afx::UniqueHandle& writer : writers) {
+        ASSERT_EQ(WaitForSingleObject(writer.get(), 60000), WAIT_OBJECT_0);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(writer.get(), &exitCode);
+        EXPECT_EQ(exitCode, 0U);
+    }
+
+    const kxtest::CommandResult run = kxtest::runShell(folder, R"PY(python3 - <<'END'
+seen = {}
+for line in open('shared.log', encoding='utf-8').read().splitlines():
+    writer, entry, padding = line.split(',')
+    assert padding == chr(ord('a') + int(writer)) * 300, line[:40]
+    assert int(entry) == seen.get(writer, -1) + 1, line[:40]
+    seen[writer] = int(entry)
+print(sorted(seen.items()))
+END
+)PY");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "[('0', 299), ('1', 299), ('2', 299), ('3', 299)]\n");
+    EXPECT_FALSE(kxtest::exists(folder / L"shared.log.FAILED"));
+}
+
 } // namespace

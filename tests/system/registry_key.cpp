@@ -9,6 +9,7 @@
 #include <kxlib/kxregkey.h>
 
 #include <random>
+#include <set>
 
 namespace {
 
@@ -312,19 +313,64 @@ TEST_F(RegistryKey, CopiesAndChildrenKeepTheirKeysAfterTheOriginalGoes)
     EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, L"Software\\kxlib tests\\keys\\child\\tree"));
 }
 
+/// The keys that the library holds open, from its own calls to open and close them: a close of a key it does not
+/// hold is a second close of a handle, or of one that another part of the process owns by now.
+class KeyLedger
+{
+public:
+    KeyLedger()
+    {
+        s_open.clear();
+        s_strayCloses = 0;
+    }
+
+    static const std::set<HKEY>& open() { return s_open; }
+    static int strayCloses() { return s_strayCloses; }
+
+private:
+    static inline std::set<HKEY> s_open;
+    static inline int s_strayCloses = 0;
+
+    kxtest::ImportPatch m_create{
+        kxtest::kLibrary, "RegCreateKeyExW",
+        +[](HKEY parent, LPCWSTR path, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
+            LPSECURITY_ATTRIBUTES security, PHKEY key, LPDWORD disposition) -> LSTATUS {
+            const LSTATUS status =
+                RegCreateKeyExW(parent, path, reserved, keyClass, options, access, security, key, disposition);
+            if (status == ERROR_SUCCESS)
+                s_open.insert(*key);
+            return status;
+        }};
+    kxtest::ImportPatch m_close{kxtest::kLibrary, "RegCloseKey", +[](HKEY key) -> LSTATUS {
+                                    if (s_open.erase(key) == 0)
+                                        ++s_strayCloses;
+                                    return RegCloseKey(key);
+                                }};
+};
+
+/// Copies, assignments, children of copies, reopening and deleting below a child.
+void shareKeysEveryWay()
+{
+    KXRegKey parent(HKEY_CURRENT_USER, kBase);
+    KXRegKey copy(parent);
+    KXRegKey other(HKEY_CURRENT_USER, L"Software");
+    other = copy;
+    other = KXRegKey(parent, L"child");
+    parent.unlock();
+    KXRegKey child(copy, L"child");
+    child.deleteSubKey(L"grandchild");
+}
+
 TEST_F(RegistryKey, EachHandleIsClosedOnce)
 {
     rawKey(HKEY_CURRENT_USER, kBase);
-    kxtest::expectNoHandleLeak([] {
-        KXRegKey parent(HKEY_CURRENT_USER, kBase);
-        KXRegKey copy(parent);
-        KXRegKey other(HKEY_CURRENT_USER, L"Software");
-        other = copy;
-        other = KXRegKey(parent, L"child");
-        parent.unlock();
-        KXRegKey child(copy, L"child");
-        child.deleteSubKey(L"grandchild");
-    });
+    kxtest::expectNoHandleLeak(shareKeysEveryWay);
+    {
+        const KeyLedger ledger;
+        shareKeysEveryWay();
+        EXPECT_EQ(KeyLedger::strayCloses(), 0);
+        EXPECT_THAT(KeyLedger::open(), testing::IsEmpty());
+    }
 }
 
 } // namespace

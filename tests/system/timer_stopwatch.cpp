@@ -85,23 +85,54 @@ TEST(HiResTimer, FallsBackToTheClockWithoutAPerformanceCounter)
     EXPECT_EQ(counterReads, 0);
 }
 
-/// The counter that the library reads: one count a millisecond, each read giving the next of `readings`.
+TEST(HiResTimer, ClockSpansBeyondAnHourAndAcrossTheClocksWrapAreWhole)
+{
+    // Milliseconds times 1000 leave 32 bits after 71 minutes; the clock's own 32 bits wrap after 49 days.
+    static std::vector<clock_t> readings;
+    static size_t next = 0;
+    const kxtest::ImportPatch noFrequency(
+        kxtest::kLibrary, "QueryPerformanceFrequency", +[](LARGE_INTEGER*) -> BOOL { return FALSE; });
+    const kxtest::ImportPatch scriptedClock(
+        kxtest::kLibrary, "clock", +[]() -> clock_t { return readings.at(next++); });
+    const struct
+    {
+        clock_t start;
+        clock_t now;
+        unsigned long expected;
+    } cases[] = {
+        {1000, 1000 + 5'000'000, 5'000'000},
+        {0x7FFFFFF0, static_cast<clock_t>(-0x7FFFFFFF - 1) + 0x10, 0x20},
+        {-16, 100, 116},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(testing::Message() << sample.start << " to " << sample.now);
+        readings = {sample.start, sample.now};
+        next = 0;
+        const KXHiResTimer timer;
+        EXPECT_EQ(timer.stop(), sample.expected);
+    }
+}
+
+/// The counter that the library reads: `frequency` counts a second (one a millisecond unless told), each read
+/// giving the next of `readings`.
 class ScriptedCounter
 {
 public:
-    explicit ScriptedCounter(std::vector<std::optional<LONGLONG>> readings)
+    explicit ScriptedCounter(std::vector<std::optional<LONGLONG>> readings, LONGLONG frequency = 1000)
     {
         s_readings = std::move(readings);
         s_next = 0;
+        s_frequency = frequency;
     }
 
 private:
     static inline std::vector<std::optional<LONGLONG>> s_readings;
     static inline size_t s_next = 0;
+    static inline LONGLONG s_frequency = 1000;
 
     kxtest::ImportPatch m_frequency{kxtest::kLibrary, "QueryPerformanceFrequency",
                                     +[](LARGE_INTEGER* frequency) -> BOOL {
-                                        frequency->QuadPart = 1000;
+                                        frequency->QuadPart = s_frequency;
                                         return TRUE;
                                     }};
     kxtest::ImportPatch m_counter{kxtest::kLibrary, "QueryPerformanceCounter", +[](LARGE_INTEGER* now) -> BOOL {
@@ -120,6 +151,21 @@ TEST(HiResTimer, SpanBeyond32BitsIsCutToItsLowBitsAndFailsACheck)
     EXPECT_TRUE(assertions.failures().empty());
     EXPECT_EQ(timer.stop(), 5ul);
     EXPECT_EQ(assertions.failures().size(), 1u);
+}
+
+TEST(HiResTimer, LongSpansOfAFastCounterAreMeasuredWhole)
+{
+    // 40 days of a 3 GHz counter: fewer milliseconds than 32 bits hold, more counts than 64 bits hold a thousand
+    // times over.
+    constexpr LONGLONG kFrequency = 3'000'000'000;
+    constexpr LONGLONG kSeconds = 40LL * 24 * 60 * 60;
+    const kxtest::AssertionLog assertions;
+    const ScriptedCounter counter({7, 7 + kSeconds * kFrequency + kFrequency / 2, 7 + kFrequency * 3 / 1000 - 1},
+                                  kFrequency);
+    const KXHiResTimer timer;
+    EXPECT_EQ(timer.stop(), static_cast<unsigned long>(kSeconds * 1000 + 500));
+    EXPECT_EQ(timer.stop(), 2ul) << "rounded down";
+    EXPECT_TRUE(assertions.failures().empty());
 }
 
 TEST(HiResTimer, FailedCounterReadsFailChecks)

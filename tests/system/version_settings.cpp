@@ -9,7 +9,9 @@
 #include <kxframe/scoped.h>
 #include <kxlib/winutil.h>
 
-#include <latch>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -114,11 +116,18 @@ TEST_F(WindowsVersion, SystemThatDoesNotAnswerIsAskedAgain)
 TEST_F(WindowsVersion, ThreadsThatAskFirstTogetherAllGetTheAnswer)
 {
     constexpr int kThreads = 6;
-    static std::latch allAsking(kThreads);
-    static std::atomic<int> asked;
+    // Each asker stays inside the source until all of them are in, but for a limited time only: a version check
+    // that made the others wait for the first would otherwise hang the test instead of failing it.
+    static std::mutex gate;
+    static std::condition_variable everyoneIn;
+    static int asked = 0;
+    static int leftAlone = 0;
     const WindowsVersionSource waiting = [](OSVERSIONINFOW* record) -> BOOL {
+        std::unique_lock lock(gate);
         ++asked;
-        allAsking.arrive_and_wait();
+        everyoneIn.notify_all();
+        if (!everyoneIn.wait_for(lock, std::chrono::seconds(10), [] { return asked >= kThreads; }))
+            ++leftAlone;
         return presentVersion(record);
     };
     presented = {VER_PLATFORM_WIN32_NT, 5, 1};
@@ -130,7 +139,8 @@ TEST_F(WindowsVersion, ThreadsThatAskFirstTogetherAllGetTheAnswer)
             threads.emplace_back([&answer] { answer = IsWindows2000(); });
     }
     EXPECT_THAT(answers, testing::Each(TRUE));
-    EXPECT_EQ(asked, kThreads) << "none waited for another";
+    EXPECT_EQ(asked, kThreads);
+    EXPECT_EQ(leftAlone, 0) << "none waited for another";
     EXPECT_TRUE(IsWindows2000());
     EXPECT_EQ(asked, kThreads) << "one of them kept the answer";
 }

@@ -20,7 +20,8 @@ inline constexpr unsigned short KXArchiveVersion = 0x0500;
 class KXLIB_API KXArchive
 {
 public:
-    /// `file` must be backed by a framework file and outlive the archive. `mode` is CArchive::load or CArchive::store.
+    /// `file` must be backed by a framework file (getCFilePtr, so not a KXFileBuffer) and outlive the archive; without
+    /// one the framework's invalid-argument exception is thrown. `mode` is CArchive::load or CArchive::store.
     KXArchive(KXFileBase* file, UINT mode, int bufferSize = 4096, void* buffer = nullptr);
 
     static KXArchive& Of(CArchive& archive) { return reinterpret_cast<KXArchive&>(archive); }

@@ -1,6 +1,7 @@
 // The implode compressor: file to file through the outside implode library, and its work buffers.
 #pragma once
 
+#include <kxframe/sync.h>
 #include <kxlib/kxdefs.h>
 #include <kxlib/kxdll.h>
 #include <kxlib/kxfile.h>
@@ -72,16 +73,6 @@ public:
     virtual KXBool uncompress(KXFileBase* inFile, KXFileBase* outFile, short preExtend, unsigned long sizeHint);
     /// 0 without an input file.
     virtual unsigned long getInFileLength();
-    virtual void clearBuffer();
-    virtual void writeToBuffer(const BYTE* bytes, unsigned long count);
-    /// Up to `count` unread input bytes; 0xFFFFFFFF without a buffer group.
-    virtual unsigned long readFromBuffer(BYTE* buffer, unsigned long count);
-    /// Writes the output buffer and empties it; TRUE when it was empty or written.
-    virtual KXBool flushToDisk();
-    /// When no input is left, reads up to a buffer of it; FALSE on a read error other than the end of the file.
-    virtual KXBool readFromDisk();
-    virtual KXBool hasValidInFile();
-    virtual KXBool hasValidOutFile();
 
     KXStatusSink* getStatusSink() const { return m_pStatusSink; }
     void setStatusSink(KXStatusSink* sink) { m_pStatusSink = sink; }
@@ -96,6 +87,21 @@ public:
     /// Allocates the missing buffers of the current group; TRUE when all four exist, FALSE also without a group.
     static KXBool InitCompressionBuffer();
     static void FreeCompressionBuffer();
+
+protected:
+    // The buffer operations that the callbacks run on, in the slots after getInFileLength.
+    virtual void clearBuffer();
+    virtual void writeToBuffer(const BYTE* bytes, unsigned long count);
+    /// Up to `count` unread input bytes; 0xFFFFFFFF without a buffer group.
+    virtual unsigned long readFromBuffer(BYTE* buffer, unsigned long count);
+    /// Writes the output buffer and empties it; TRUE when it was empty or written.
+    virtual KXBool flushToDisk();
+    /// When no input is left, reads up to a buffer of it; FALSE on a read error other than the end of the file.
+    virtual KXBool readFromDisk();
+
+public:
+    virtual KXBool hasValidInFile();
+    virtual KXBool hasValidOutFile();
 
 protected:
     /// The module's group, or in thread-safe mode the calling thread's; null when the thread has no state.
@@ -137,7 +143,12 @@ class KXLIB_API ImplodeDLL : public KXRefTrackingDLL
 
 public:
     explicit ImplodeDLL(const KXString& path);
+    /// The module that loaded the library deletes it in its ExitInstance; the process's object is then gone, and the
+    /// next load searches again.
+    ~ImplodeDLL() override;
     KXReturn initializeDLL() override;
+    /// Forgets the bound entry points, which the library's unloading invalidates.
+    KXReturn uninitializeDLL() override;
 
     /// TRUE when the library is loaded, with a reference for the current application. A library that was found but
     /// failed to load is announced once (unless the module is silent) and not tried again.
@@ -151,6 +162,11 @@ public:
 
 private:
     static FARPROC entry(FARPROC& bound, const char* name);
+
+    /// The process's one object, from the first successful search to the unload that drops its last reference.
+    static ImplodeDLL* theDLL;
+    /// Guards theDLL and the bound entry points; taken in thread-safe mode or without a module object.
+    static CCriticalSection m_csLock;
 };
 
 /// The library's explode with these arguments; -1 when it is not loaded (ImplodeDLL::loadImplodeDLL) or has none.

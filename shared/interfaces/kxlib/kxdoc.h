@@ -21,7 +21,8 @@ class KXOleStreamFile;
 class KXLIB_API KXDocList : public KXObArray
 {
 public:
-    KXDoc* operator[](int index) const { return reinterpret_cast<KXDoc*>(KXObArray::operator[](index)); }
+    /// Does not check the index.
+    inline KXDoc* operator[](int index) const;
 };
 
 /// How a document was opened: 1 is the default, read-write; 2, 3 and 4 are read-only.
@@ -61,17 +62,14 @@ public:
     /// closes the stream. An id at or above the next stream id raises it to id + 1, unless the ids have wrapped.
     KXOleStreamFile* openStream(unsigned long id, unsigned int mode, const wchar_t* name = nullptr,
                                 IStorage* storage = nullptr);
-    /// Destroys that stream of the root storage; TRUE when the storage reports success.
+    /// Destroys that stream of the root storage; TRUE when the storage reports success. A name too long for openStream
+    /// fails an assertion and gives FALSE.
     KXBool removeStream(unsigned long id, const wchar_t* name = nullptr);
-    /// The name openStream gives; empty when it would be too long.
-    static KXString StreamName(unsigned long id, const wchar_t* name);
 
     /// Hands out the next side-stream id, restarting at 1 above KXMaxStreamID.
     unsigned long assignStreamID();
     /// Only the restart.
     void checkNextStreamID();
-    unsigned long getNextStreamID() const { return nextStreamID; }
-    KXBool getStreamIDsWrapped() const { return streamIDsWrapped; }
 
     // The tree.
 
@@ -142,5 +140,10 @@ protected:
     KXBool alwaysEncrypt = TRUE;
     KXOpenDocAccessMode accessMode = KXOpenDocDefault;
 };
+
+inline KXDoc* KXDocList::operator[](int index) const
+{
+    return static_cast<KXDoc*>(KXObArray::operator[](index));
+}
 
 } // namespace KXLib300

@@ -103,7 +103,8 @@ class KXLIB_API KXFile : public KXFileImpl
     /// Closes a file that open opened.
     ~KXFile() override;
 
-    /// `openFlags` are CFile open flags. Success stores `path` as the file's name.
+    /// `openFlags` are CFile open flags. A file that open opened before is closed first. Success stores `path` as the
+    /// file's name; a failure leaves none.
     KXReturn open(const wchar_t* path, unsigned int openFlags);
     KXString getFileName() const { return m_fileName; }
     KXBool hasValidFileHandle() const;
@@ -302,7 +303,8 @@ public:
     virtual ~KXFileInfo();
 
     /// Saves the attributes (FEFileNotFound when they cannot be read), then the discretionary access-control list
-    /// (FEAccessDenied when it cannot be read; nothing, and 0, on systems without file security).
+    /// (FEAccessDenied when it cannot be read; nothing, and 0, on systems without file security). What was saved
+    /// before is dropped first, so after a failure only what this call could read is kept.
     KXReturn getInfo(const wchar_t* path);
     /// Gives `path` the saved hidden and system bits, keeping its other attributes, and the saved access-control
     /// list. The first failure ends it.
@@ -352,14 +354,16 @@ class KXLIB_API KXFileBuffer : public KXFileBase
     /// Writes a dirty window; a failure then is lost, so flush first to hear of it.
     ~KXFileBuffer() override;
 
-    /// At the end of the file: 0 and no bytes. A window serves what it holds; a read larger than the window takes
-    /// whole windows straight from the file.
+    /// With a window, a read at the end of the file gives 0 and no bytes; without one the file's own rule holds
+    /// (FEEndOfFile). A window serves what it holds; a read larger than the window takes whole windows straight from
+    /// the file.
     KXReturn read(void* buffer, unsigned long count, unsigned long& bytesRead) override;
     KXReturn write(const void* buffer, unsigned long count) override;
     /// Writes a dirty window and drops it; the file stays open.
     KXReturn close() override;
     void abort() override;
-    /// From the end, the offset moves back. The end is the file's, or the end of a dirty window beyond it.
+    /// From the end, the offset moves back; back beyond the start is FEBadSeek. The end is the file's, or the end of a
+    /// dirty window beyond it. A seek beyond the end is allowed; the file grows only when something is written there.
     KXReturn seek(unsigned long offset, CFile::SeekPosition from, unsigned long& newPosition) override;
     KXReturn seekToBegin() override;
     KXReturn seekToEnd(unsigned long& length) override;
@@ -374,13 +378,14 @@ class KXLIB_API KXFileBuffer : public KXFileBase
     /// Writes a dirty window; the position stays.
     KXReturn flushBuffer();
     /// Flushes, replaces the window by one of `size` bytes (none for 0) and takes the file's own position as the
-    /// position.
+    /// position. A dirty window that could not be written is dropped all the same: the status tells of it.
     KXReturn setBufferSize(unsigned long size);
     /// Flushes, then works on `file` (not closed, not deleted by the buffer) with a window as large as before, or
     /// ZLibBufferSize when there was none; without a file, without a window.
     KXReturn setFilePointer(KXFileBase* file);
-    /// Copies `count` bytes from this position to the destination's. Fewer bytes left than `count`: those are
-    /// copied and the result is FEEndOfFile. The last two arguments are not used.
+    /// Copies `count` bytes from this position to the destination's; both positions end after the bytes copied.
+    /// Fewer bytes left than `count`: those are copied and the result is FEEndOfFile. The last two arguments are not
+    /// used.
     KXReturn copyTo(KXFileBuffer* destination, unsigned long count, unsigned long* = nullptr, unsigned long* = nullptr);
 
     unsigned long getBufferSize() const { return m_buffer.size; }

@@ -4,8 +4,9 @@
 // A value is held in its memory form. For the string types (VT_LPSTR, VT_LPWSTR, VT_BSTR and the stream and storage
 // names) that is a 32-bit count followed by the text with its terminator; Set takes the bare NUL-terminated text and
 // Get gives it back, its byte size through `size`. Blocks (VT_BLOB, VT_BLOB_OBJECT, VT_CF) and vectors are taken as
-// a 32-bit count and what it counts. A property set belongs to one thread at a time; failures are FALSE or null and
-// are not recorded in the error chain.
+// a 32-bit count and what it counts. A variant (VT_VARIANT, mostly in vectors) is held as it is stored: the type word
+// of one plain value, then that value, counted types unpadded. A property set belongs to one thread at a time; failures
+// are FALSE or null and are not recorded in the error chain.
 #pragma once
 
 #include <kxframe/list.h>
@@ -111,10 +112,12 @@ private:
 
     /// The section as it is stored, appended to `out`. A dictionary property (id 0) is added when missing.
     BOOL encode(std::vector<BYTE>& out);
-    /// The section stored at `offset` of the `size` bytes of `data`.
-    BOOL decode(const BYTE* data, size_t size, size_t offset);
+    /// The section stored at `offset` of the `size` bytes of `data`. Its values may span at most `budget` bytes,
+    /// which is reduced by what they span.
+    BOOL decode(const BYTE* data, size_t size, size_t offset, size_t& budget);
     void encodeDictionary(std::vector<BYTE>& out) const;
-    BOOL decodeDictionary(const BYTE* data, size_t size, size_t offset);
+    /// `end` receives where the dictionary ends.
+    BOOL decodeDictionary(const BYTE* data, size_t size, size_t offset, size_t& end);
 
     GUID m_formatId{};
     DWORD m_size = 0;

@@ -6,7 +6,9 @@
 // (type KXStreamHeaderRecord) and keeps every later record in one zlib stream, encrypted with the document's key.
 //
 // One archive writes or reads one stream, on one thread. A failed call returns its status and has recorded it in the
-// error chain, except where a comment says otherwise; after a failure the stream is not to be used further.
+// error chain, except where a comment says otherwise and for two statuses of the reader, which are only returned:
+// KXRMemoryFull, and KXRProgrammingError for a read with no record open. After a failure other than KXRNoMoreRecords
+// the stream is not to be used further.
 #pragma once
 
 #include <kxframe/file.h>
@@ -58,7 +60,8 @@ class KXLIB_API KXRecordArchive : public KXObject
         KXRecordInfo* at(unsigned short level) const { return static_cast<KXRecordInfo*>((*this)[level]); }
     };
 
-    /// Takes `file`, which may be null (see setFilePointer), and deletes it at the end. Records without a schema word
+    /// Takes `file`, which may be null (see setFilePointer), and deletes it at the end, or at once when no window can
+    /// be had on it (every later call then fails with FEInvalidFile). Records without a schema word
     /// have `defaultSchema`, which the writer and the reader of a stream must agree on. `saveFormat` is kept for the
     /// classes' record forms (getSaveFormat).
     KXRecordArchive(KXFileBase* file, unsigned short defaultSchema, unsigned short saveFormat);
@@ -99,7 +102,8 @@ class KXLIB_API KXRecordArchive : public KXObject
     unsigned short getSaveFormat() const { return m_saveFormat; }
 
     /// Moves the archive's window to `file`, which the archive then deletes at its end; the previous file is neither
-    /// closed nor deleted. Without a window yet, makes one on `file` (KXRMemoryFull when it cannot).
+    /// closed nor deleted. Without a window yet, makes one on `file` (KXRMemoryFull when it cannot; `file` then stays
+    /// the caller's).
     KXReturn setFilePointer(KXFileBase* file);
     /// The size of the window on the archive's file; 0 without a window.
     KXReturn setFileBufferSize(unsigned long size);

@@ -27,7 +27,10 @@ public:
     KXRegKey& operator=(const KXRegKey& other);
     virtual ~KXRegKey();
 
+    /// The number of values of this key; throws E_FAIL when the registry cannot tell (no key is held).
     int getNumValues() const;
+    /// Deletes one value of this key (null or empty: its default value); false when there was none to delete or the
+    /// key is open for reading only.
     bool deleteValue(const wchar_t* name);
     /// A REG_SZ value with its terminator; an empty text is stored as a single zero byte.
     bool addValue(const wchar_t* name, const KXString& text);

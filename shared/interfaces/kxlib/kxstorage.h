@@ -14,7 +14,7 @@ KXLIB_API HRESULT KXStgOpenStorage(const wchar_t* name, IStorage* priority, DWOR
                                    IStorage** storage);
 
 /// Opens the compound file `name` for reading only, through a file that shares reading only and that the storage's
-/// last release closes.
+/// last release closes. STG_E_INSUFFICIENTMEMORY, and no storage, when memory runs out.
 KXLIB_API HRESULT KXStgOpenStorageOnReadOnlyFileLockBytes(const wchar_t* name, IStorage** storage);
 
 } // namespace KXLib300

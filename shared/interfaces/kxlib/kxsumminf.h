@@ -63,7 +63,7 @@ public:
 
     /// Starts counting edit time now.
     void StartEditTimeCount();
-    /// Adds the time since the start of the count to the stored edit time.
+    /// Adds the time since the start of the count to the stored edit time; a count never started adds nothing.
     BOOL AddCountToEditTime();
     /// The stored edit time and the running count, in whole minutes, a blank and the unit's name.
     KXString GetEditTime() const;

@@ -32,6 +32,8 @@ public:
     bool set(const T& value);
 
 protected:
+    /// Moves to another location, keeping the default; a path or name that does not fit is refused as by the
+    /// constructors.
     void init(HKEY root, const std::wstring& path, const std::wstring& name);
 
     /// Turns stored data into a value; false for a type or size that this kind does not read. `data` holds `size`

@@ -48,8 +48,8 @@ public:
     void Close();
     /// Lets the file go without writing anything; never throws.
     void Abort();
-    /// Storing: writes the buffer to the file and flushes the file. Loading: moves the file back to the next unread
-    /// byte, so that the file's position is the archive's.
+    /// Storing: writes the buffer to the file. Loading: moves the file back to the next unread byte, so that the
+    /// file's position is the archive's.
     void Flush();
 
     /// Reads at most `count` bytes; fewer only at the end of the file.
