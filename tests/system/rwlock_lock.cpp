@@ -266,6 +266,43 @@ TEST_F(RWLock, ServesTwoPromotersOneAfterTheOther)
     EXPECT_TRUE(gateOpen());
 }
 
+TEST_F(RWLock, ReaderWaitingAtTheTokenStaysOutUntilTheLastPromoterHasGone)
+{
+    // The first reader waits for the token while holding the readers' queue; the promoters must hand the token on and
+    // give it up without ever needing that queue, and without letting the reader in between them.
+    Actor promoters[2], writer, reader;
+    for (Actor& promoter : promoters)
+        ASSERT_TRUE(promoter.call(read()));
+    Pending promotions[2] = {promoters[0].start(promote(INFINITE)), promoters[1].start(promote(INFINITE))};
+    int first = -1;
+    for (const auto deadline = std::chrono::steady_clock::now() + kFinishes;
+         first < 0 && std::chrono::steady_clock::now() < deadline;)
+        for (int i = 0; i < 2 && first < 0; ++i)
+            if (promotions[i].readyWithin(5ms))
+                first = i;
+    ASSERT_GE(first, 0) << "neither promoter was served";
+    ASSERT_TRUE(promotions[first].get());
+    const int second = 1 - first;
+
+    // A writer that gives up reopens the gate, so that the reader gets past it to the token.
+    EXPECT_FALSE(writer.call(write(20)));
+    Pending reading = reader.start(read(INFINITE));
+    EXPECT_TRUE(staysBlocked(reading));
+
+    EXPECT_TRUE(promoters[first].call(unlock()));
+    ASSERT_TRUE(finishes(promotions[second])) << "the token was not handed on while a reader waited for it";
+    EXPECT_TRUE(promotions[second].get());
+    EXPECT_TRUE(staysBlocked(reading)) << "a reader came in beside a promoted one";
+    EXPECT_EQ(lock.isLocked(), KXRWLock::PROMOTED_LOCK);
+
+    EXPECT_TRUE(promoters[second].call(unlock()));
+    ASSERT_TRUE(finishes(reading));
+    EXPECT_TRUE(reading.get());
+    EXPECT_EQ(lock.isLocked(), KXRWLock::READ_LOCK);
+    EXPECT_TRUE(reader.call(unlock()));
+    EXPECT_EQ(lock.isLocked(), KXRWLock::NO_LOCK);
+}
+
 TEST_F(RWLock, ReportsAFailedReleaseOfTheTokenAndPassesItOnOnlyFromAWriter)
 {
     kxtest::AssertionLog assertions;

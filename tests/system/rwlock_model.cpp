@@ -16,17 +16,43 @@ using Kind = KXRWLock::RWLockType;
 
 /// Who is inside the lock, as the threads themselves say. A promoter counts as a reader only while it is outside the
 /// promotion call: inside, it reads nothing.
+///
+/// Each stay is checked when it begins and again when it ends: a stay of the other side that began and ended within
+/// it leaves a count of entries behind, however short it was, and so is seen even when neither entry found the other
+/// inside.
 class Occupancy
 {
 public:
-    void enterReading() { check(++m_readers > 0 && m_writers.load() == 0, "a reader beside a writer"); }
-    void leaveReading() { --m_readers; }
-    void enterWriting()
+    /// The entries of writers so far, for a reader to hand back when it leaves.
+    using Mark = int;
+
+    Mark enterReading()
+    {
+        ++m_readers;
+        ++m_readerEntries;
+        check(m_writers.load() == 0, "a reader beside a writer");
+        return m_writerEntries.load();
+    }
+    void leaveReading(Mark entered)
+    {
+        check(m_writerEntries.load() == entered, "a writer came in while a reader read");
+        --m_readers;
+    }
+    Mark enterWriting()
     {
         check(++m_writers == 1, "two writers");
+        ++m_writerEntries;
         check(m_readers.load() == 0, "a writer beside a reader");
+        return m_readerEntries.load();
     }
-    void leaveWriting() { --m_writers; }
+    void leaveWriting(Mark entered)
+    {
+        check(m_readerEntries.load() == entered, "a reader came in while a writer wrote");
+        check(m_writers.load() == 1, "two writers");
+        --m_writers;
+    }
+    /// Whether a writer has come in since `mark`, taken by a reader.
+    bool writerSince(Mark mark) const { return m_writerEntries.load() != mark; }
 
     /// Each fault once, with how often it was seen.
     std::string faults() const
@@ -48,6 +74,8 @@ public:
 private:
     std::atomic<int> m_readers = 0;
     std::atomic<int> m_writers = 0;
+    std::atomic<int> m_readerEntries = 0;
+    std::atomic<int> m_writerEntries = 0;
     mutable std::mutex m_mutex;
     std::map<std::string, int> m_faults;
 };
@@ -76,10 +104,10 @@ void play(KXRWLock& lock, Occupancy& occupancy, unsigned seed, int steps)
             holds(taken ? KXRWLock::WRITE_LOCK : KXRWLock::NO_LOCK, "a writer's kind is wrong");
             if (!taken)
                 continue;
-            occupancy.enterWriting();
+            const auto wrote = occupancy.enterWriting();
             occupancy.check(!lock.readLock(0) && !lock.writeLock(0), "a writer took a second kind");
             dwell(random);
-            occupancy.leaveWriting();
+            occupancy.leaveWriting(wrote);
             occupancy.check(lock.unLock(), "a writer could not unlock");
             continue;
         }
@@ -89,26 +117,29 @@ void play(KXRWLock& lock, Occupancy& occupancy, unsigned seed, int steps)
         holds(taken ? KXRWLock::READ_LOCK : KXRWLock::NO_LOCK, "a reader's kind is wrong");
         if (!taken)
             continue;
-        occupancy.enterReading();
+        auto read = occupancy.enterReading();
         dwell(random);
         if (std::uniform_int_distribution(0, 1)(random) == 0) {
             const DWORD promotionWait = timeout();
-            occupancy.leaveReading();
+            occupancy.leaveReading(read);
+            // A promotion that fails kept the read lock all along: no writer may have come in during the call.
+            const auto asked = read;
             const BOOL promoted = lock.promoteToWriteLock(promotionWait);
             occupancy.check(promoted || promotionWait != INFINITE, "a promotion without time-out failed");
+            occupancy.check(promoted || !occupancy.writerSince(asked), "a failed promoter read beside a writer");
             holds(promoted ? KXRWLock::PROMOTED_LOCK : KXRWLock::READ_LOCK, "a promoter's kind is wrong");
             if (promoted) {
-                occupancy.enterWriting();
+                const auto wrote = occupancy.enterWriting();
                 dwell(random);
-                occupancy.leaveWriting();
+                occupancy.leaveWriting(wrote);
                 occupancy.check(lock.unLock(), "a promoter could not unlock");
                 holds(KXRWLock::NO_LOCK, "a promoter still holds a kind after its unlock");
                 continue;
             }
-            occupancy.enterReading();
+            read = occupancy.enterReading();
             dwell(random);
         }
-        occupancy.leaveReading();
+        occupancy.leaveReading(read);
         occupancy.check(lock.unLock(), "a reader could not unlock");
         holds(KXRWLock::NO_LOCK, "a reader still holds a kind after its unlock");
     }
