@@ -32,7 +32,9 @@ class KXLIB_API KXModule : public CWinApp
 
     /// Fails unless the current resources hold the out-of-memory texts, which kxlib_host.rc supplies.
     BOOL InitInstance() override;
-    /// Unloads and deletes the DLLs that are still listed, last loaded first.
+    /// Unloads and deletes the DLLs that are still listed, last loaded first, the language DLL among them; unlocks the
+    /// type library; frees the thread-local slot without releasing the states still in it; closes the resource
+    /// manager. The module lock is not held while a DLL unloads.
     int ExitInstance() override;
 
     UINT GetTypeInfoCount() override;
