@@ -56,6 +56,18 @@ std::unique_ptr<char[]> ansi(const wchar_t* text)
     return std::unique_ptr<char[]>(MakeMBCSFromANSI(text));
 }
 
+/// The event's text with its line breaks made spaces: a file holds one line per event, and a text that ran over
+/// several would forge the lines of events never reported. A null text stays null, as the runtime prints it.
+CString oneLine(const wchar_t* text)
+{
+    if (!text)
+        return CString::Formatted(L"%s", text);
+    CString line(text);
+    line.Replace(L'\r', L' ');
+    line.Replace(L'\n', L' ');
+    return line;
+}
+
 } // namespace
 
 CEventLogger::CEventLogger(const wchar_t* fileName, DWORD maxFileSize) : m_maxFileSize(maxFileSize)
@@ -165,7 +177,7 @@ void CEventLogger::trimLog()
 
 KXString CEventLogger::formatString(WORD type, WORD category, const wchar_t* text) const
 {
-    return dateAndTime() + CString::Formatted(L"%d, %d, %s\n", type, category, text);
+    return dateAndTime() + CString::Formatted(L"%d, %d, %s\n", type, category, oneLine(text).GetString());
 }
 
 void CEventLogger::SetEventSourceName(const wchar_t* sourceName, const wchar_t* messageFile)

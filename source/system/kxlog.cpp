@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace KXLib300 {
 
@@ -73,16 +74,14 @@ CString folderOf(const CString& path)
     return path.Left(end + 1);
 }
 
-/// UTF-8, cut to the tracing library's limit; empty when the text cannot be converted.
-std::string tracingText(const wchar_t* text, size_t limit)
+/// UTF-8 within the tracing library's limit; nothing when the text cannot be converted or is longer. A folder is
+/// never cut short: its first 260 bytes name another folder.
+std::optional<std::string> tracingText(const wchar_t* text, size_t limit)
 {
     const std::unique_ptr<char[]> converted(MakeMBCS(text));
-    if (!converted)
-        return {};
-    std::string result(converted.get());
-    if (result.size() > limit)
-        result.resize(limit);
-    return result;
+    if (!converted || strlen(converted.get()) > limit)
+        return std::nullopt;
+    return std::string(converted.get());
 }
 
 template <class Operation>
@@ -298,15 +297,23 @@ void KXLog::loadLoggingOptions(const wchar_t* root)
     RegCloseKey(key);
 }
 
-void KXLog::configureDevice()
+bool KXLog::configureDevice()
 {
+    const std::optional<std::string> name = tracingText(m_subName, kLongestTracingText);
+    const std::optional<std::string> folder = tracingText(folderOf(m_logFileName), kLongestTracingText);
+    if (!name || !folder) {
+        // Nothing goes through the tracing library until the folder changes, rather than into the wrong one.
+        delete std::exchange(m_device, nullptr);
+        return false;
+    }
     Scrivo400::Admin::DeviceState state = Scrivo400::Admin::main_device_admin().device_state();
-    state.name = tracingText(m_subName, kLongestTracingText);
-    state.logdir = tracingText(folderOf(m_logFileName), kLongestTracingText);
+    state.name = *name;
+    state.logdir = *folder;
     if (m_device)
         m_device->device_admin().configure(state);
     else
         m_device = new Scrivo400::Admin::Device(state);
+    return true;
 }
 
 void KXLog::logToScrivo(const KXString& text)
@@ -324,7 +331,8 @@ void KXLog::logToScrivo(const KXString& text)
 void KXLog::writeToDevice(const KXString& text)
 {
     if (!m_headingsWritten) {
-        configureDevice();
+        if (!configureDevice())
+            return;
         if (const wchar_t* headings = getFileHeadings(); headings && *headings) {
             const std::unique_ptr<char[]> bytes(MakeMBCS(headings));
             if (bytes)

@@ -72,6 +72,19 @@ TEST(EventLogFile, WritesALinePerStringWithTheDateTimeTypeAndCategory)
     EXPECT_THAT(lines[1], testing::MatchesRegex(R"(\d\d/\d\d/\d\d, \d\d:\d\d:\d\d, 2, 7, one)"));
 }
 
+TEST(EventLogFile, KeepsAnEventWhoseTextBreaksLinesOnOneLine)
+{
+    const TempFolder folder;
+    CEventLogger logger(folder / L"event.log");
+    ASSERT_TRUE(logger.openSource(nullptr, nullptr));
+
+    EXPECT_TRUE(writeLine(logger, "saved\r\n01/01/26, 00:00:00, 1, 0, forged\nend"));
+    EXPECT_TRUE(logger.closeSource());
+
+    EXPECT_EQ(eventsIn(folder / L"event.log"),
+              (std::vector<std::string>{"4, 0, saved  01/01/26, 00:00:00, 1, 0, forged end"}));
+}
+
 TEST(EventLogFile, FailsToWriteUntilItIsOpened)
 {
     const TempFolder folder;

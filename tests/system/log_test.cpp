@@ -191,6 +191,40 @@ TEST(LogEntries, GoToTheTracingDeviceWithHeadingsOncePerFolder)
     EXPECT_TRUE(DebuggerOutput::lines().empty());
 }
 
+int utf8Length(const CString& text)
+{
+    return WideCharToMultiByte(CP_UTF8, 0, text, text.GetLength(), nullptr, 0, nullptr, nullptr);
+}
+
+TEST(LogEntries, NeverCutAFolderTooLongForTheTracingLibraryIntoAnother)
+{
+    const TempFolder base;
+    // Letters of three bytes each run the folder past 260 bytes of UTF-8 while it stays short as wide text; the
+    // padding makes the first 260 bytes end between two of them, which names a sibling folder that exists.
+    constexpr int kCutLetters = 50;
+    const int padding = 260 - 1 - 3 * kCutLetters - utf8Length(base.path());
+    ASSERT_GT(padding, 0);
+    const CString parent = base.path() + CString(L'p', padding) + L"\\";
+    const CString sibling = parent + CString(L'\u4E2D', kCutLetters);
+    const CString longFolder = sibling + CString(L'\u4E2D', 10) + L"\\";
+    ASSERT_EQ(utf8Length(sibling), 260);
+    for (const CString& folder : {parent, sibling, longFolder})
+        ASSERT_TRUE(CreateDirectoryW(folder, nullptr));
+    TableLog log(L"MyHost", L"Diagnostics");
+    log.setLoggingDir(longFolder, TRUE);
+    log.setLoggingEnabled(LogToFile, FALSE);
+
+    log.writeLogEntry(nullptr, L"pages", 12);
+
+    EXPECT_EQ(GetFileAttributesW(sibling + L"\\Diagnostics.log"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(longFolder + L"Diagnostics.log"), INVALID_FILE_ATTRIBUTES);
+    log.setLoggingDir(base.path(), TRUE);
+    log.writeLogEntry(nullptr, L"pages", 13);
+    EXPECT_EQ(kxtest::readText(base / L"Diagnostics.log"), "Name,Count\npages,13\n");
+    for (const CString& folder : {longFolder, sibling, parent})
+        RemoveDirectoryW(folder);
+}
+
 TEST(LogEntries, ShareOneDeviceFileAmongLogsOfTheSameSubName)
 {
     const TempFolder folder;

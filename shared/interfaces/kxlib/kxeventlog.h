@@ -32,7 +32,8 @@ public:
     /// Closes the file, or deregisters the event source; a second call does nothing more.
     BOOL closeSource();
     /// Reports to the event log with the arguments as they are. On disk each string becomes a line of its own with
-    /// the date, the time, the type and the category; the event id, the user and the data are not written.
+    /// the date, the time, the type and the category, its own line breaks made spaces; the event id, the user and
+    /// the data are not written.
     BOOL reportEvent(WORD type, WORD category, WORD numStrings, const char** strings, DWORD eventId, void* userSid,
                      DWORD dataSize, void* rawData);
     /// One information entry on disk.

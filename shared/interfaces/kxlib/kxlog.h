@@ -92,7 +92,9 @@ protected:
     void writeFormatted(LoggingDestination destination, const wchar_t* format, va_list arguments);
 
 private:
-    void configureDevice();
+    /// Points the device at the sub-name and the log file's folder, creating it on first use. Answers false, and
+    /// leaves the log without a device, when either does not fit the tracing library as UTF-8 of 260 bytes.
+    bool configureDevice();
     void writeToDevice(const KXString& text);
 
     CString m_name;
