@@ -225,14 +225,16 @@ TEST(DateCalendar, NormalizeTimeWrapsWholeDays)
 TEST(DateCalendar, TodayComesFromTheLocalClock)
 {
     SYSTEMTIME before, after;
-    GetLocalTime(&before);
-    const long today = GetTodayDate();
-    const long now = GetThisTime();
+    long today, now;
     int year, month, day;
-    GetTodayYearMonthDay(year, month, day);
-    GetLocalTime(&after);
-    if (before.wDay != after.wDay)
-        GTEST_SKIP() << "the day changed during the test";
+    // Midnight may pass between the readings; then they are taken again, on the new day.
+    do {
+        GetLocalTime(&before);
+        today = GetTodayDate();
+        now = GetThisTime();
+        GetTodayYearMonthDay(year, month, day);
+        GetLocalTime(&after);
+    } while (before.wDay != after.wDay);
     EXPECT_EQ(today, YearMonthDayToDate(before.wYear, before.wMonth, before.wDay));
     EXPECT_TRUE(sameDay({year, month, day}, {before.wYear, before.wMonth, before.wDay}));
     EXPECT_GE(now, HourMinuteSecondToTime(before.wHour, before.wMinute, before.wSecond));

@@ -275,26 +275,6 @@ TEST(ZoneMachine, WritesFixedChangeOverDatesAsRules)
     EXPECT_EQ(offset, 310);
 }
 
-constexpr char kReportVariable[] = "KX_ZONE_REPORT";
-
-// Runs in a process of its own, which the test below starts with the zone in TZ, and writes what it finds there.
-TEST(ZoneMachine, ReportsTheZoneOfItsProcess)
-{
-    const char* report = std::getenv(kReportVariable);
-    if (!report)
-        GTEST_SKIP() << "runs only in the process that the next test starts";
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    std::ostringstream out;
-    out << afx::narrow(GetMachineTimeZoneString().View(), CP_UTF8) << "\n";
-    for (int month = 1; month <= 12; ++month) {
-        long offset = 9999;
-        GetOffsetToUTC(L"", local(now.wYear, month, 15, 12), offset);
-        out << now.wYear << " " << month << " " << offset << "\n";
-    }
-    kxtest::writeFile(CString(report), out.str());
-}
-
 std::string quoted(const std::string& word)
 {
     std::string result = "'";
@@ -303,22 +283,19 @@ std::string quoted(const std::string& word)
     return result + "'";
 }
 
-// Wine takes the machine's zone from TZ when a program starts, so the report comes from this program started anew.
+// Wine takes the machine's zone from TZ when a program starts, so the report comes from a program started anew.
 std::string zoneReport(const char* zone, const kxtest::TempFolder& folder)
 {
     const CString report = folder / L"zone.txt";
     DeleteFileW(report);
-    wchar_t program[MAX_PATH];
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
     const char* prefix = std::getenv("WINEPREFIX");
     if (!prefix)
         return "no Wine prefix";
-    std::string script = "TZ=" + quoted(zone) + " WINEPREFIX=" + quoted(prefix) + " " + kReportVariable + "=" +
-                         quoted(afx::narrow(report.View(), CP_UTF8));
+    std::string script = "TZ=" + quoted(zone) + " WINEPREFIX=" + quoted(prefix);
     if (const char* display = std::getenv("DISPLAY"))
         script += " DISPLAY=" + quoted(display);
-    script += " wine " + quoted(kxtest::unixPath(program)) +
-              " --gtest_filter=ZoneMachine.ReportsTheZoneOfItsProcess >child.log 2>&1; cat child.log";
+    script += " wine " + quoted(kxtest::unixPath(kxtest::binaryPath(L"zone_reporter.exe"))) + " " +
+              quoted(afx::narrow(report.View())) + " >child.log 2>&1; cat child.log";
     const kxtest::CommandResult child = kxtest::runShell(folder, script);
     return kxtest::exists(report) ? kxtest::readText(report) : "no report: " + child.output;
 }
@@ -326,8 +303,6 @@ std::string zoneReport(const char* zone, const kxtest::TempFolder& folder)
 // Under Wine, TZ sets the machine's zone; zoneinfo knows what each zone's offsets are this year.
 TEST(ZoneMachine, DescribesTheMachinesZone)
 {
-    if (std::getenv(kReportVariable))
-        GTEST_SKIP();
     const struct
     {
         const char* zone;

@@ -330,12 +330,12 @@ TEST_F(SummaryInfo, TheSystemsPropertyStorageReadsWhatItWrites)
     ASSERT_EQ(storage.As(&sets), S_OK);
     afx::ComPtr<IPropertyStorage> properties;
     ASSERT_EQ(sets->Open(kSummaryFormat, STGM_READ | STGM_SHARE_EXCLUSIVE, &properties), S_OK);
-    PROPSPEC specs[4] = {};
+    PROPSPEC keys[4] = {};
     const PROPID ids[4] = {PIDSI_TITLE, PIDSI_AUTHOR, PIDSI_PAGECOUNT, PIDSI_REVNUMBER};
     for (int i = 0; i < 4; ++i)
-        specs[i] = {PRSPEC_PROPID, {ids[i]}};
+        keys[i] = {PRSPEC_PROPID, {ids[i]}};
     PROPVARIANT values[4] = {};
-    ASSERT_EQ(properties->ReadMultiple(4, specs, values), S_OK);
+    ASSERT_EQ(properties->ReadMultiple(4, keys, values), S_OK);
     ASSERT_EQ(values[0].vt, VT_LPWSTR);
     EXPECT_STREQ(values[0].pwszVal, L"Quarterly — ünïcode");
     EXPECT_STREQ(values[1].pwszVal, L"Ann");
@@ -355,7 +355,7 @@ TEST_F(SummaryInfo, ReadsWhatTheSystemsPropertyStorageWrites)
             ASSERT_EQ(sets->Create(kSummaryFormat, nullptr, flags, STGM_CREATE | kMode, &properties), S_OK);
             char title[] = "Caf\xE9 report"; // the ANSI code page's é
             wchar_t author[] = L"Zoë";
-            PROPSPEC specs[3] = {
+            PROPSPEC keys[3] = {
                 {PRSPEC_PROPID, {PIDSI_TITLE}}, {PRSPEC_PROPID, {PIDSI_AUTHOR}}, {PRSPEC_PROPID, {PIDSI_WORDCOUNT}}};
             PROPVARIANT values[3] = {};
             values[0].vt = VT_LPSTR;
@@ -364,7 +364,7 @@ TEST_F(SummaryInfo, ReadsWhatTheSystemsPropertyStorageWrites)
             values[1].pwszVal = author;
             values[2].vt = VT_I4;
             values[2].lVal = 321;
-            ASSERT_EQ(properties->WriteMultiple(3, specs, values, PID_FIRST_USABLE), S_OK);
+            ASSERT_EQ(properties->WriteMultiple(3, keys, values, PID_FIRST_USABLE), S_OK);
             ASSERT_EQ(properties->Commit(STGC_DEFAULT), S_OK);
         }
         KXSummInfo summary;

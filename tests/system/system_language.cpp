@@ -21,13 +21,25 @@ LANGID userLanguage()
     return GetUserDefaultLangID();
 }
 
-CString userFile()
+/// The file of a language: its three-letter name, or with `shortName` its two-letter code.
+CString languageFile(LANGID language, bool shortName = false)
 {
     KXString name;
-    if (!GetLangName(name, userLanguage()))
-        throw std::runtime_error("the user's language has no name");
+    if (!GetLangName(name, language))
+        throw std::runtime_error("the language has no name");
     name.makeLower();
-    return CString(kBase) + name + L".dll";
+    return CString(kBase) + (shortName ? name.left(2) : name) + L".dll";
+}
+
+CString userFile()
+{
+    return languageFile(userLanguage());
+}
+
+/// German, unless the user's language is German: a language whose file the tests may refuse or announce.
+LANGID notTheUsersLanguage()
+{
+    return PRIMARYLANGID(userLanguage()) == LANG_GERMAN ? kFrench : kGerman;
 }
 
 /// Another process that announces a language through the library until `finish`, which gives its exit code.
@@ -124,14 +136,13 @@ TEST_F(LanguageDLL, TheThreeLetterFileComesFirst)
 
 TEST_F(LanguageDLL, ARefusedFileLeadsToTheUsersLanguage)
 {
-    if (PRIMARYLANGID(userLanguage()) == LANG_GERMAN)
-        GTEST_SKIP() << "the user's language is the one refused";
+    const LANGID refused = notTheUsersLanguage();
     for (const wchar_t* kind : {L"old_version", L"no_version"}) {
         ModuleInFolder fresh;
         fresh.copy(kind, L"probe_res_xx.dll");
-        fresh.copy(kind, L"probe_res_deu.dll");
+        fresh.copy(kind, languageFile(refused));
         fresh.copy(L"fitting", userFile());
-        EXPECT_OK(fresh.module.loadResourceDLL(kBase, KX_RESOURCE_VERSION, kGerman)) << kind;
+        EXPECT_OK(fresh.module.loadResourceDLL(kBase, KX_RESOURCE_VERSION, refused)) << kind;
         EXPECT_EQ(fileOf(AfxGetResourceHandle()), fresh.folder / userFile()) << kind;
         EXPECT_EQ(fresh.module.getUILangID(), userLanguage()) << kind;
         EXPECT_EQ(fresh.module.listed(), 1) << kind;
@@ -174,15 +185,14 @@ TEST_F(LanguageDLL, TheUsersLanguageIsNotTriedTwice)
 
 TEST_F(LanguageDLL, LanguageZeroMeansTheOneAnotherProcessAnnounced)
 {
-    if (PRIMARYLANGID(userLanguage()) == LANG_GERMAN)
-        GTEST_SKIP() << "the user's language is the one announced";
+    const LANGID announced = notTheUsersLanguage();
     ASSERT_EQ(GetGlobalLangID(), 0) << "another process announced a language";
-    context.copy(L"fitting", L"probe_res_de.dll");
+    context.copy(L"fitting", languageFile(announced, true));
     {
-        AnnouncingProcess announcer(LANG_GERMAN);
+        AnnouncingProcess announcer(PRIMARYLANGID(announced));
         EXPECT_OK(load(0));
-        EXPECT_EQ(loaded(), file(L"probe_res_de.dll"));
-        EXPECT_EQ(PRIMARYLANGID(context.module.getUILangID()), LANG_GERMAN);
+        EXPECT_EQ(loaded(), file(languageFile(announced, true)));
+        EXPECT_EQ(PRIMARYLANGID(context.module.getUILangID()), PRIMARYLANGID(announced));
         EXPECT_EQ(announcer.finish(), 0u);
     }
     EXPECT_EQ(GetGlobalLangID(), 0) << "the announcer withdrew its announcement";
