@@ -58,79 +58,39 @@ KXReturn KXArchive::get(T& value)
     return status;
 }
 
-KXReturn KXArchive::store(unsigned char value)
-{
-    return put(value);
-}
-KXReturn KXArchive::store(char value)
-{
-    return put(value);
-}
-KXReturn KXArchive::store(signed char value)
-{
-    return put(value);
-}
-KXReturn KXArchive::store(unsigned short value)
-{
-    return put(value);
-}
-KXReturn KXArchive::store(short value)
-{
-    return put(value);
-}
-KXReturn KXArchive::store(long value)
-{
-    return put(value);
-}
-KXReturn KXArchive::store(unsigned long value)
-{
-    return put(value);
-}
-KXReturn KXArchive::store(float value)
-{
-    return put(value);
-}
-KXReturn KXArchive::store(double value)
-{
-    return put(value);
-}
+// The exported overloads, one for each value type, all written as they lie in memory.
+#define KX_STORE_VALUE(Type) \
+    KXReturn KXArchive::store(Type value) \
+    { \
+        return put(value); \
+    }
+KX_STORE_VALUE(unsigned char)
+KX_STORE_VALUE(char)
+KX_STORE_VALUE(signed char)
+KX_STORE_VALUE(unsigned short)
+KX_STORE_VALUE(short)
+KX_STORE_VALUE(long)
+KX_STORE_VALUE(unsigned long)
+KX_STORE_VALUE(float)
+KX_STORE_VALUE(double)
+#undef KX_STORE_VALUE
 
-KXReturn KXArchive::load(unsigned char& value)
-{
-    return get(value);
-}
-KXReturn KXArchive::load(char& value)
-{
-    return get(value);
-}
-KXReturn KXArchive::load(signed char& value)
-{
-    return get(value);
-}
-KXReturn KXArchive::load(unsigned short& value)
-{
-    return get(value);
-}
-KXReturn KXArchive::load(short& value)
-{
-    return get(value);
-}
-KXReturn KXArchive::load(long& value)
-{
-    return get(value);
-}
-KXReturn KXArchive::load(unsigned long& value)
-{
-    return get(value);
-}
-KXReturn KXArchive::load(float& value)
-{
-    return get(value);
-}
-KXReturn KXArchive::load(double& value)
-{
-    return get(value);
-}
+// The exported overloads, one for each value type, all read as they lie in memory.
+#define KX_LOAD_VALUE(Type) \
+    KXReturn KXArchive::load(Type& value) \
+    { \
+        return get(value); \
+    }
+KX_LOAD_VALUE(unsigned char)
+KX_LOAD_VALUE(char)
+KX_LOAD_VALUE(signed char)
+KX_LOAD_VALUE(unsigned short)
+KX_LOAD_VALUE(short)
+KX_LOAD_VALUE(long)
+KX_LOAD_VALUE(unsigned long)
+KX_LOAD_VALUE(float)
+KX_LOAD_VALUE(double)
+#undef KX_LOAD_VALUE
 
 KXReturn KXArchive::store(TwipPoint value)
 {

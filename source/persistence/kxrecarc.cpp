@@ -225,35 +225,19 @@ KXReturn KXRecordArchive::store(signed char value)
     return storeBlock(&value, 1);
 }
 
-KXReturn KXRecordArchive::store(unsigned short value)
-{
-    return storeBigEndian(value);
-}
-
-KXReturn KXRecordArchive::store(short value)
-{
-    return storeBigEndian(value);
-}
-
-KXReturn KXRecordArchive::store(long value)
-{
-    return storeBigEndian(value);
-}
-
-KXReturn KXRecordArchive::store(unsigned long value)
-{
-    return storeBigEndian(value);
-}
-
-KXReturn KXRecordArchive::store(float value)
-{
-    return storeBigEndian(value);
-}
-
-KXReturn KXRecordArchive::store(double value)
-{
-    return storeBigEndian(value);
-}
+// The exported overloads, one for each value type, all written most significant byte first.
+#define KX_STORE_VALUE(Type) \
+    KXReturn KXRecordArchive::store(Type value) \
+    { \
+        return storeBigEndian(value); \
+    }
+KX_STORE_VALUE(unsigned short)
+KX_STORE_VALUE(short)
+KX_STORE_VALUE(long)
+KX_STORE_VALUE(unsigned long)
+KX_STORE_VALUE(float)
+KX_STORE_VALUE(double)
+#undef KX_STORE_VALUE
 
 KXReturn KXRecordArchive::storeCompressed(unsigned short value)
 {

@@ -279,45 +279,21 @@ KXReturn KXRecordArchive::counted(unsigned long& counter, Load&& load)
     return KXRNoError;
 }
 
-KXReturn KXRecordArchive::load(unsigned char& value)
-{
-    return loadBigEndian(value);
-}
-
-KXReturn KXRecordArchive::load(signed char& value)
-{
-    return loadBigEndian(value);
-}
-
-KXReturn KXRecordArchive::load(unsigned short& value)
-{
-    return loadBigEndian(value);
-}
-
-KXReturn KXRecordArchive::load(short& value)
-{
-    return loadBigEndian(value);
-}
-
-KXReturn KXRecordArchive::load(long& value)
-{
-    return loadBigEndian(value);
-}
-
-KXReturn KXRecordArchive::load(unsigned long& value)
-{
-    return loadBigEndian(value);
-}
-
-KXReturn KXRecordArchive::load(float& value)
-{
-    return loadBigEndian(value);
-}
-
-KXReturn KXRecordArchive::load(double& value)
-{
-    return loadBigEndian(value);
-}
+// The exported overloads, one for each value type, all read most significant byte first.
+#define KX_LOAD_VALUE(Type) \
+    KXReturn KXRecordArchive::load(Type& value) \
+    { \
+        return loadBigEndian(value); \
+    }
+KX_LOAD_VALUE(unsigned char)
+KX_LOAD_VALUE(signed char)
+KX_LOAD_VALUE(unsigned short)
+KX_LOAD_VALUE(short)
+KX_LOAD_VALUE(long)
+KX_LOAD_VALUE(unsigned long)
+KX_LOAD_VALUE(float)
+KX_LOAD_VALUE(double)
+#undef KX_LOAD_VALUE
 
 KXReturn KXRecordArchive::load8_16(unsigned short& value)
 {

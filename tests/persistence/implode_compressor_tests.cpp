@@ -1,5 +1,6 @@
 // The implode compressor over a stand-in library (tests/doubles/implode): finding and loading it once, the callbacks'
 // buffering, failures of the library and of the files, and whose work buffers a thread uses.
+#include "memory_file.h"
 #include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -18,6 +19,8 @@ using kxtest::hex;
 
 namespace {
 
+using kxtest::MemFile;
+
 Bytes randomBytes(size_t count, unsigned seed)
 {
     std::mt19937 random(seed);
@@ -26,25 +29,6 @@ Bytes randomBytes(size_t count, unsigned seed)
         b = static_cast<BYTE>(random() % 7);
     return bytes;
 }
-
-struct MemFile : KXMemFile
-{
-    explicit MemFile(const Bytes& content = {})
-    {
-        if (!content.empty())
-            EXPECT_OK(write(content.data(), static_cast<unsigned long>(content.size())));
-        EXPECT_OK(seekToBegin());
-    }
-    Bytes content()
-    {
-        Bytes bytes(getLength());
-        unsigned long got = 0;
-        EXPECT_OK(seekToBegin());
-        if (!bytes.empty())
-            EXPECT_OK(read(bytes.data(), static_cast<unsigned long>(bytes.size()), got));
-        return bytes;
-    }
-};
 
 /// A memory file whose writes, or reads, fail after a number of bytes.
 struct FailingFile : MemFile

@@ -1,5 +1,6 @@
 // Both zlib compressors: the stream they append, read back in pieces and seeks, encrypted or not, judged by Python's
 // zlib and the openssl command; and damaged, cut-off or cancelled input.
+#include "memory_file.h"
 #include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -18,6 +19,8 @@ using kxtest::hex;
 
 namespace {
 
+using kxtest::MemFile;
+
 const Bytes kKey = hex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
 const Bytes kVector = hex("00112233445566778899aabbccddeeff");
 
@@ -35,27 +38,6 @@ Bytes textLike(size_t count, unsigned seed)
     bytes.resize(count);
     return bytes;
 }
-
-/// A memory file holding `content`, positioned at its start.
-struct MemFile : KXMemFile
-{
-    explicit MemFile(const Bytes& content = {})
-    {
-        if (!content.empty())
-            EXPECT_OK(write(content.data(), static_cast<unsigned long>(content.size())));
-        EXPECT_OK(seekToBegin());
-    }
-
-    Bytes content()
-    {
-        Bytes bytes(getLength());
-        unsigned long got = 0;
-        EXPECT_OK(seekToBegin());
-        if (!bytes.empty())
-            EXPECT_OK(read(bytes.data(), static_cast<unsigned long>(bytes.size()), got));
-        return bytes;
-    }
-};
 
 struct Compressed
 {
