@@ -41,7 +41,7 @@ Shape chooseTransformations(png_structp png, png_infop info)
 {
     const int type = png_get_color_type(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    png_set_strip_16(png);
+    png_set_scale_16(png);
     png_set_interlace_handling(png);
     if (type == PNG_COLOR_TYPE_PALETTE && !transparency) {
         png_set_packing(png);
