@@ -188,42 +188,55 @@ TEST_F(ServerTest, AnAskerDispatchesItsMessagesWhileItWaitsAndANestedCallWaitsFo
     }));
 }
 
-TEST(ServerThreadExit, ExitInstanceUnloadsThroughTheServerThreadWhatWasLoadedThere)
+TEST(ServerThreadExit, ExitInstanceUnloadsWhatWasLoadedOnTheServerThread)
 {
-    const kxtest::AssertionLog assertions;
-    kxtest::FreshModuleState state;
-    systemtest::TestModule module;
-    module.setThreadSafeMode(TRUE);
-    ASSERT_TRUE(module.initThreadState());
-    ASSERT_TRUE(KXThreadSafeDLL::Init());
-    // Every thread works in the module's state, with a state of its own.
-    const auto inModule = [&](std::function<BOOL()> step) {
-        return [&, step] {
-            const afx::ModuleStateScope scope(state.get());
-            module.initThreadState();
-            const BOOL result = step();
-            module.uninitThreadState();
-            return result;
+    // While the thread serves, the exit unloads there; after an early Uninit, on the exiting thread.
+    for (const bool serving : {true, false}) {
+        SCOPED_TRACE(serving ? "exit while the server thread serves" : "exit after Uninit");
+        const kxtest::AssertionLog assertions;
+        kxtest::FreshModuleState state;
+        systemtest::TestModule module;
+        module.setThreadSafeMode(TRUE);
+        ASSERT_TRUE(module.initThreadState());
+        ASSERT_TRUE(KXThreadSafeDLL::Init());
+        // Every thread works in the module's state, with a state of its own.
+        const auto inModule = [&](std::function<BOOL()> step) {
+            return [&, step] {
+                const afx::ModuleStateScope scope(state.get());
+                module.initThreadState();
+                const BOOL result = step();
+                module.uninitThreadState();
+                return result;
+            };
         };
-    };
-    auto* dll = new RecorderDLL(recorderPath(L"plain"));
-    Actor worker;
-    ASSERT_TRUE(worker.call(inModule([&] { return dll->loadDLL() == KXRNoError; })));
-    const DWORD server = dll->serverThread();
-    ASSERT_EQ(dll->entry<DWORD()>("AttachedOn")(), server);
-    dll->entry<void(void (*)(DWORD))>("ReportDetachTo")(&noteDetach);
-    EXPECT_EQ(module.listed(), 1);
+        auto* dll = new RecorderDLL(recorderPath(L"plain"));
+        Actor worker;
+        ASSERT_TRUE(worker.call(inModule([&] { return dll->loadDLL() == KXRNoError; })));
+        const DWORD server = dll->serverThread();
+        ASSERT_EQ(dll->entry<DWORD()>("AttachedOn")(), server);
+        dll->entry<void(void (*)(DWORD))>("ReportDetachTo")(&noteDetach);
+        EXPECT_EQ(module.listed(), 1);
+        if (!serving)
+            EXPECT_TRUE(KXThreadSafeDLL::Uninit());
 
-    Actor exiting;
-    EXPECT_TRUE(exiting.call(inModule([&] {
-        module.ExitInstance();
-        return TRUE;
-    }))) << "the exit waited for a server thread that waited for the exit";
-    EXPECT_EQ(detachedOn.load(), server);
-    EXPECT_EQ(module.listed(), 0);
-    EXPECT_TRUE(KXThreadSafeDLL::Uninit());
-    EXPECT_FALSE(KXThreadSafeDLL::InMultiThreadMode());
-    EXPECT_THAT(assertions.failures(), testing::IsEmpty()) << "the server thread's load was counted off again";
+        Actor exiting;
+        DWORD exitingThread = 0;
+        EXPECT_TRUE(exiting.call(inModule([&] {
+            exitingThread = GetCurrentThreadId();
+            module.ExitInstance();
+            return TRUE;
+        }))) << "the exit waited for a server thread that waited for the exit";
+        EXPECT_EQ(detachedOn.load(), serving ? server : exitingThread);
+        EXPECT_EQ(module.listed(), 0);
+        if (serving)
+            EXPECT_TRUE(KXThreadSafeDLL::Uninit());
+        EXPECT_FALSE(KXThreadSafeDLL::InMultiThreadMode());
+        EXPECT_TRUE(KXThreadSafeDLL::Init()) << "the unload took the load off the count";
+        EXPECT_TRUE(KXThreadSafeDLL::Uninit());
+        // Uninit with a DLL still loaded through the thread is the host's mistake, which the check reports.
+        EXPECT_EQ(assertions.failures(),
+                  serving ? std::vector<std::string>{} : std::vector<std::string>{"module->m_nDllsLoaded == 0"});
+    }
 }
 
 } // namespace

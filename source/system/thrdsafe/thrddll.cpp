@@ -63,24 +63,25 @@ KXReturn KXThreadSafeDLL::loadDLL()
 
 KXReturn KXThreadSafeDLL::unloadDLL()
 {
-    if (!InMultiThreadMode() || IsInServerThread()) {
-        const KXReturn status = KXDLL::unloadDLL();
-        if (status != KXRNoError || !InMultiThreadMode())
-            return status;
-        if (m_bThreadSafe)
-            forgetThreadSafety();
-        // Only a load that was counted is taken off: unloading twice, or a DLL loaded before Init, leaves the count.
-        if (m_loadCounted) {
-            KXModule* module = KXModule::GetModule();
-            KX_ASSERT(module->m_nDllsLoaded >= 1);
-            --module->m_nDllsLoaded;
-            m_loadCounted = false;
-        }
-        return KXRNoError;
+    if (InMultiThreadMode() && !IsInServerThread()) {
+        StructServerThreadMsgParam parm(this, StructServerThreadMsgParam::ServerMsg_UnloadDLL);
+        const BOOL sent = KX_VERIFY(SendServerThreadMessage(&parm));
+        return sent ? parm.getKXReturn() : recordFailure(KXRProgrammingError, KXRNoError, filePath);
     }
-    StructServerThreadMsgParam parm(this, StructServerThreadMsgParam::ServerMsg_UnloadDLL);
-    const BOOL sent = KX_VERIFY(SendServerThreadMessage(&parm));
-    return sent ? parm.getKXReturn() : recordFailure(KXRProgrammingError, KXRNoError, filePath);
+    const KXReturn status = KXDLL::unloadDLL();
+    if (status != KXRNoError)
+        return status;
+    // A load made in multi-thread mode is undone whenever the DLL goes, also after Uninit: otherwise the count
+    // would stay off for good. Unloading twice, or a DLL loaded before Init, takes nothing off.
+    if (m_bThreadSafe)
+        forgetThreadSafety();
+    if (m_loadCounted) {
+        KXModule* module = KXModule::GetModule();
+        KX_ASSERT(module->m_nDllsLoaded >= 1);
+        --module->m_nDllsLoaded;
+        m_loadCounted = false;
+    }
+    return KXRNoError;
 }
 
 BOOL KXThreadSafeDLL::onServerThreadMsg(StructServerThreadMsgParam* pParam)
@@ -122,7 +123,8 @@ KXReturn KXThreadSafeDLL::loadThreadSafeFunc()
     m_bThreadSafe = TRUE;
     BOOL bExist = FALSE;
     // A DLL that the module cannot list would miss UninitForThread; it is called through the server thread instead.
-    if (!KXModule::GetModule()->m_pThreadSafeDLLArray.load()->mt_add(this, &bExist))
+    KXThreadSafeDLLArray* listed = KXModule::GetModule()->m_pThreadSafeDLLArray;
+    if (!listed || !listed->mt_add(this, &bExist))
         forgetThreadSafety();
     KX_ASSERT(!bExist);
     return KXRNoError;
