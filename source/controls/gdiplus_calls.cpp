@@ -1,31 +1,39 @@
 #include "controls/gdiplus_calls.h"
 
-#include "graphics/kxgdiplus.h"
+#include "graphics/gdiplus_api.h"
+
+#include <kxlib/kximage.h>
 
 namespace KXLib300 {
 
 const GdiplusCalls* RunningGdiplus()
 {
-    // Bound again whenever the library lies elsewhere, since GDI+ is freed when it is shut down. Used only on the
-    // thread that paints.
-    static HMODULE boundModule;
+    // Bound again at each start of GDI+, since it is freed when it is shut down. Used only on the thread that paints.
+    static unsigned long boundSession;
     static GdiplusCalls calls;
     static bool complete;
-    if (!IsGdiplusLoaded())
+    const unsigned long session = gdiplus::session();
+    if (!IsGdiplusLoaded() || session == 0)
         return nullptr;
-    const HMODULE module = GetModuleHandleW(L"gdiplus.dll");
-    if (!module)
-        return nullptr;
-    if (module != boundModule) {
+    if (session != boundSession) {
+        const HMODULE module = GetModuleHandleW(L"gdiplus.dll");
         complete = true;
 #define KX_GDIPLUS_BIND(name) \
-    calls.name = reinterpret_cast<decltype(calls.name)>(reinterpret_cast<void*>(GetProcAddress(module, #name))); \
+    calls.name = module \
+                     ? reinterpret_cast<decltype(calls.name)>(reinterpret_cast<void*>(GetProcAddress(module, #name))) \
+                     : nullptr; \
     complete = complete && calls.name;
         KX_GDIPLUS_CALLS(KX_GDIPLUS_BIND)
 #undef KX_GDIPLUS_BIND
-        boundModule = module;
+        complete = complete && module;
+        boundSession = session;
     }
     return complete ? &calls : nullptr;
+}
+
+unsigned long GdiplusSession()
+{
+    return gdiplus::session();
 }
 
 } // namespace KXLib300

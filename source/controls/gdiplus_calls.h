@@ -38,5 +38,7 @@ struct GdiplusCalls
 /// The functions of the GDI+ that runs in the process now; null while none has been started (IsGdiplusLoaded), or
 /// when one of them is missing. Valid only until GDI+ is shut down: ask again at each drawing call.
 const GdiplusCalls* RunningGdiplus();
+/// The start of GDI+ that runs now, 0 while none does. What GDI+ made belongs to the start it was made in.
+unsigned long GdiplusSession();
 
 } // namespace KXLib300

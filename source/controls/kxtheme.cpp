@@ -1,9 +1,10 @@
 // The process-wide factory of the current look.
 #include <kxlib/kxtheme.h>
 
+#include <kxlib/kximage.h>
+
 #include "controls/kxtheme_impl.h"
 #include "core/kxassert.h"
-#include "graphics/kxgdiplus.h"
 
 #include <array>
 #include <cstdlib>
@@ -122,8 +123,7 @@ KXThemeGuideline* KXClassicThemeFactory::createGuideline()
     return new (std::nothrow) KXClassicGuideline;
 }
 
-KXPastelThemeFactory::KXPastelThemeFactory() : palette(kPastelTable.data(), kPastelTable.size() / 4)
-{}
+KXPastelThemeFactory::KXPastelThemeFactory() : palette(kPastelTable.data(), kPastelTable.size() / 4) {}
 
 KXThemeSelect* KXPastelThemeFactory::createSelect(CDC* dc, COLORREF colour1, COLORREF colour2)
 {

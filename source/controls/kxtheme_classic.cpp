@@ -43,7 +43,9 @@ class SavedTools
 {
 public:
     explicit SavedTools(CDC* dc)
-        : m_dc(dc), m_pen(GetCurrentObject(*dc, OBJ_PEN)), m_brush(GetCurrentObject(*dc, OBJ_BRUSH)),
+        : m_dc(dc),
+          m_pen(GetCurrentObject(*dc, OBJ_PEN)),
+          m_brush(GetCurrentObject(*dc, OBJ_BRUSH)),
           m_mix(GetROP2(*dc))
     {}
     SavedTools(const SavedTools&) = delete;

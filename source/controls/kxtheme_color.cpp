@@ -80,7 +80,7 @@ KXARGB KXColorPalette::getColor(int index) const
 KXHueSatValue::KXHueSatValue(double h_, double s_, double v_, double a_) : hue(h_), saturation(s_), value(v_), alpha(a_)
 {
     KX_CHECK_RANGE((h_ >= 0.0) && (h_ < 360.0) && (s_ >= 0.0) && (s_ <= 1.0) && (a_ >= 0.0) && (a_ <= 1.0),
-          "(h_ >= 0.0) && (h_ < 360.0) && (s_ >= 0.0) && (s_ <= 1.0) && (a_ >= 0.0) && (a_ <= 1.0)");
+                   "(h_ >= 0.0) && (h_ < 360.0) && (s_ >= 0.0) && (s_ <= 1.0) && (a_ >= 0.0) && (a_ <= 1.0)");
     normalize();
 }
 
@@ -154,10 +154,11 @@ void KXHueSatValue::setAlpha(double a_)
 
 void KXHueSatValue::setHSVA(double h_, double s_, double v_, double a_)
 {
-    KX_CHECK_RANGE((h_ >= 0.0) && (h_ < 360.0) && (s_ >= 0.0) && (s_ <= 1.0) && (v_ >= 0.0) && (v_ <= 1.0) && (a_ >= 0.0) &&
-              (a_ <= 1.0),
-          "(h_ >= 0.0) && (h_ < 360.0) && (s_ >= 0.0) && (s_ <= 1.0) && (v_ >= 0.0) && (v_ <= 1.0) && (a_ >= 0.0) && "
-          "(a_ <= 1.0)");
+    KX_CHECK_RANGE(
+        (h_ >= 0.0) && (h_ < 360.0) && (s_ >= 0.0) && (s_ <= 1.0) && (v_ >= 0.0) && (v_ <= 1.0) && (a_ >= 0.0) &&
+            (a_ <= 1.0),
+        "(h_ >= 0.0) && (h_ < 360.0) && (s_ >= 0.0) && (s_ <= 1.0) && (v_ >= 0.0) && (v_ <= 1.0) && (a_ >= 0.0) && "
+        "(a_ <= 1.0)");
     hue = h_;
     saturation = s_;
     value = v_;
@@ -173,7 +174,7 @@ void KXHueSatValue::setHSV(double h_, double s_, double v_)
 void KXHueSatValue::setRGB(double r, double g, double b)
 {
     KX_CHECK_RANGE((r >= 0.0) && (r <= 1.0) && (g >= 0.0) && (g <= 1.0) && (b >= 0.0) && (b <= 1.0),
-          "(r >= 0.0) && (r <= 1.0) && (g >= 0.0) && (g <= 1.0) && (b >= 0.0) && (b <= 1.0)");
+                   "(r >= 0.0) && (r <= 1.0) && (g >= 0.0) && (g <= 1.0) && (b >= 0.0) && (b <= 1.0)");
     const double max = std::max({r, g, b});
     const double delta = max - std::min({r, g, b});
     value = max;
@@ -260,9 +261,9 @@ void KXHueSatValue::getRGBA(int* r, int* g, int* b, int* a)
     *b = byte(bd);
     const int a_ = byte(alpha);
     *a = a_;
-    KX_CHECK_RANGE((*r >= 0) && (*r <= 255) && (*g >= 0) && (*g <= 255) && (*b >= 0) && (*b <= 255) && (a_ >= 0) &&
-              (a_ <= 255),
-          "(r >= 0) && (r <= 255) && (g >= 0) && (g <= 255) && (b >= 0) && (b <= 255) && (a_ >= 0) && (a_ <= 255)");
+    KX_CHECK_RANGE(
+        (*r >= 0) && (*r <= 255) && (*g >= 0) && (*g <= 255) && (*b >= 0) && (*b <= 255) && (a_ >= 0) && (a_ <= 255),
+        "(r >= 0) && (r <= 255) && (g >= 0) && (g <= 255) && (b >= 0) && (b <= 255) && (a_ >= 0) && (a_ <= 255)");
 }
 
 void KXHueSatValue::getRGB(int* r, int* g, int* b)

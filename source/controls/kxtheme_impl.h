@@ -49,8 +49,9 @@ private:
     CWnd* m_owner;
 };
 
-/// One GDI+ graphics object with the last status of the calls made through it. Every call first makes sure that GDI+
-/// still runs; once it has been shut down the object is neither used nor deleted, since GDI+ freed it.
+/// One GDI+ graphics object with the last status of the calls made through it. Every call first makes sure that the
+/// start of GDI+ it was made in still runs; once that has been shut down the object is neither used nor deleted, since
+/// GDI+ freed it.
 class KXGdiplusGraphics
 {
 public:
@@ -71,6 +72,7 @@ public:
 
 private:
     Gdiplus::GpGraphics* m_graphics = nullptr;
+    unsigned long m_session = 0;
     Gdiplus::GpStatus m_status = Gdiplus::Ok;
 };
 

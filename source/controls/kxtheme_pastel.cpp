@@ -103,14 +103,18 @@ private:
 
 KXGdiplusGraphics::KXGdiplusGraphics(HDC dc)
 {
-    if (const GdiplusCalls* gdiplus = RunningGdiplus(); gdiplus && dc)
+    if (const GdiplusCalls* gdiplus = RunningGdiplus(); gdiplus && dc) {
         note(gdiplus->GdipCreateFromHDC(dc, &m_graphics));
+        m_session = GdiplusSession();
+    }
 }
 
 KXGdiplusGraphics::KXGdiplusGraphics(HWND window)
 {
-    if (const GdiplusCalls* gdiplus = RunningGdiplus(); gdiplus && window)
+    if (const GdiplusCalls* gdiplus = RunningGdiplus(); gdiplus && window) {
         note(gdiplus->GdipCreateFromHWND(window, &m_graphics));
+        m_session = GdiplusSession();
+    }
 }
 
 KXGdiplusGraphics::~KXGdiplusGraphics()
@@ -122,7 +126,7 @@ KXGdiplusGraphics::~KXGdiplusGraphics()
 
 const GdiplusCalls* KXGdiplusGraphics::calls() const
 {
-    return m_graphics ? RunningGdiplus() : nullptr;
+    return m_graphics && m_session == GdiplusSession() ? RunningGdiplus() : nullptr;
 }
 
 void KXGdiplusGraphics::note(GpStatus status)
@@ -159,8 +163,13 @@ void KXGdiplusGraphics::outlineRect(ARGB color, int x, int y, int width, int hei
 // ---- the selection drawer
 
 KXPastelSelect::KXPastelSelect(CDC* dc, COLORREF colour1, COLORREF colour2, const KXColorPalette* palette)
-    : m_colour1(opaque(colour1)), m_colour2(opaque(colour2)), m_palette(palette),
-      m_graphics(dc ? dc->GetSafeHdc() : nullptr), m_dc(dc), m_passed1(colour1), m_passed2(colour2)
+    : m_colour1(opaque(colour1)),
+      m_colour2(opaque(colour2)),
+      m_palette(palette),
+      m_graphics(dc ? dc->GetSafeHdc() : nullptr),
+      m_dc(dc),
+      m_passed1(colour1),
+      m_passed2(colour2)
 {}
 
 KXClassicSelect& KXPastelSelect::classic()
@@ -182,8 +191,8 @@ KXARGB KXPastelSelect::adjustToBackground(KXARGB colour, KXARGB reference)
         result = adjusted.getARGB();
     }
     // The weights are the ones the look was tuned with: the more opaque the mark, the more of the background shows.
-    const COLORREF mixed = KXStock::AlphaBlend(reference & 0x00FFFFFF, static_cast<float>((result >> 24) / 255.0),
-                                               result & 0x00FFFFFF);
+    const COLORREF mixed =
+        KXStock::AlphaBlend(reference & 0x00FFFFFF, static_cast<float>((result >> 24) / 255.0), result & 0x00FFFFFF);
     const KXHueSatValue seen(0xFF000000 | mixed);
     if (seen.isSimilar(background)) {
         adjusted.rotateHue(-120.0);
@@ -197,8 +206,8 @@ void KXPastelSelect::drawHatchInside(const CRect& rect)
 {
     if (!gdiplus())
         return classic().drawHatchInside(rect);
-    m_graphics.fillRect(adjustToBackground(m_palette->getColor(highlightHatch), m_colour2), rect.left + 1,
-                        rect.top + 1, rect.Width() - 1, rect.Height() - 1);
+    m_graphics.fillRect(adjustToBackground(m_palette->getColor(highlightHatch), m_colour2), rect.left + 1, rect.top + 1,
+                        rect.Width() - 1, rect.Height() - 1);
 }
 
 void KXPastelSelect::drawBorder(const CRect& rect, short dotted)
@@ -305,8 +314,8 @@ void KXPastelSelect::drawFrame(const CRect& rect)
     // Strong at the corners, fading towards the middle of each side.
     const auto drawWith = [&](KXARGB corner, KXARGB middle) {
         OwnedBrush<GpPathGradient> brush(calls);
-        m_graphics.note(calls->GdipCreatePathGradientI(points.data(), static_cast<INT>(points.size()), WrapModeClamp,
-                                                       brush.out()));
+        m_graphics.note(
+            calls->GdipCreatePathGradientI(points.data(), static_cast<INT>(points.size()), WrapModeClamp, brush.out()));
         if (!brush.get())
             return;
         std::array<ARGB, 8> surround{corner, middle, corner, middle, corner, middle, corner, middle};
