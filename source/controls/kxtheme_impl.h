@@ -76,7 +76,8 @@ private:
     Gdiplus::GpStatus m_status = Gdiplus::Ok;
 };
 
-/// GDI+ on its context, in the palette's translucent colours. Without GDI+ it draws as the classic look does.
+/// GDI+ on its context, in the palette's translucent colours. Once the start of GDI+ it was made in has been shut
+/// down, it reads neither GDI+ nor the palette (whose factory may be gone with it) and draws as the classic look does.
 class KXPastelSelect : public KXThemeSelect
 {
 public:
@@ -115,18 +116,22 @@ private:
     std::optional<KXClassicSelect> m_classic;
 };
 
+/// Once the start of GDI+ it was made in has been shut down, the palette (whose factory may be gone) is not read: the
+/// classic colours stand in.
 class KXPastelGuideline : public KXThemeGuideline
 {
 public:
-    explicit KXPastelGuideline(const KXColorPalette* palette) : m_palette(palette) {}
-    COLORREF getFirstColor() override { return colorOf(11); }
-    COLORREF getSecondColor() override { return colorOf(12); }
-    COLORREF getThirdColor() override { return colorOf(9); }
+    explicit KXPastelGuideline(const KXColorPalette* palette) : m_palette(palette), m_session(GdiplusSession()) {}
+    COLORREF getFirstColor() override;
+    COLORREF getSecondColor() override;
+    COLORREF getThirdColor() override;
 
 private:
     COLORREF colorOf(int index) const;
+    bool live() const;
 
     const KXColorPalette* m_palette;
+    unsigned long m_session;
 };
 
 class KXPastelRulerHilite : public KXThemeRulerHilite

@@ -252,6 +252,9 @@ void KXPastelSelect::drawBand(const CRect& outer, const CRect& inner, KXARGB pen
 
 void KXPastelSelect::drawExtHatchInside(const CRect& rect)
 {
+    // Drawn with GDI, but in the pastel look's colours: once GDI+ has gone, the classic look draws it.
+    if (!gdiplus())
+        return classic().drawExtHatchInside(rect);
     if (!m_dc)
         return;
     // Plain GDI: a hatch in the grey-text colour, or in the text colour where that grey would not show.
@@ -391,6 +394,26 @@ void KXPastelSelect::drawHandle(const CRect& rect)
 COLORREF KXPastelGuideline::colorOf(int index) const
 {
     return colorRefOf(m_palette->getColor(index));
+}
+
+bool KXPastelGuideline::live() const
+{
+    return m_session != 0 && m_session == GdiplusSession();
+}
+
+COLORREF KXPastelGuideline::getFirstColor()
+{
+    return live() ? colorOf(11) : KXClassicGuideline().getFirstColor();
+}
+
+COLORREF KXPastelGuideline::getSecondColor()
+{
+    return live() ? colorOf(12) : KXClassicGuideline().getSecondColor();
+}
+
+COLORREF KXPastelGuideline::getThirdColor()
+{
+    return live() ? colorOf(9) : KXClassicGuideline().getThirdColor();
 }
 
 KXPastelRulerHilite::KXPastelRulerHilite(CWnd* owner, const KXColorPalette* palette)

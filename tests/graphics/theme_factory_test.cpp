@@ -104,25 +104,35 @@ TEST(ThemeFactory, OnceGdiplusIsShutDownThePastelLookIsNeitherUsedNorCalledAndDr
     kxtest::host();
     kxtest::Picture picture(40, 40);
     std::unique_ptr<KXThemeSelect> early;
+    std::unique_ptr<KXThemeGuideline> guideline;
     {
         const WithGdiplus gdiplus;
         ASSERT_EQ(KXThemeFactory::GetCurrentTheme(), KXThemeFactory::themePastel);
         early.reset(KXThemeFactory::Instance()->createSelect(&picture.dc(), kDefault, kDefault));
+        guideline.reset(KXThemeFactory::Instance()->createGuideline());
         UnloadGdiplus();
-        EXPECT_EQ(KXThemeFactory::GetCurrentTheme(), KXThemeFactory::themeClassic);
-        EXPECT_NE(dynamic_cast<KXClassicThemeFactory*>(KXThemeFactory::Instance()), nullptr);
-
-        // A drawer made before the shut-down draws as the classic one does, and goes without a call to GDI+.
-        // (The factory it points into is gone too, so only the classic drawing may be left to it.)
+        // Drawing objects made before the shut-down draw as the classic ones do, and go without a call to GDI+.
         early->drawHandle(CRect(5, 5, 15, 15));
         EXPECT_EQ(picture.pixel(10, 10), GetSysColor(COLOR_HIGHLIGHT));
         early->drawBorder(CRect(20, 20, 30, 30), FALSE);
         EXPECT_EQ(picture.pixel(19, 25), kBlack);
-        early.reset();
+        EXPECT_EQ(guideline->getFirstColor(), 0xC0C0C0u);
+
+        // The factory of the look that can no longer draw goes too, and the classic look takes over.
+        EXPECT_EQ(KXThemeFactory::GetCurrentTheme(), KXThemeFactory::themeClassic);
+        EXPECT_NE(dynamic_cast<KXClassicThemeFactory*>(KXThemeFactory::Instance()), nullptr);
+        early->drawExtHatchInside(CRect(0, 0, 40, 4));
+        EXPECT_EQ(picture.pixel(1, 2), RGB(0x77, 0x77, 0x77)) << "the classic hatch, drawn without the palette";
+        EXPECT_EQ(guideline->getSecondColor(), 0xFFFFFFu);
     }
-    // A start of GDI+ after it does not revive the old drawer's graphics either; the look is pastel again.
+    // Nor does a later start of GDI+ bring the old objects' graphics back to life.
     const WithGdiplus again;
     EXPECT_EQ(KXThemeFactory::GetCurrentTheme(), KXThemeFactory::themePastel);
+    early->drawHandle(CRect(25, 5, 35, 15));
+    EXPECT_EQ(picture.pixel(30, 10), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(guideline->getThirdColor(), 0x000000u);
+    early.reset();
+    guideline.reset();
 }
 
 /// Every pixel of a rectangle, row by row.
