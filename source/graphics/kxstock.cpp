@@ -119,7 +119,7 @@ KXStock::~KXStock()
     deleteAll(bitmapsByID);
     deleteAll(bitmapsByName);
     destroyColorObjects();
-    controlFont_.Detach();
+    controlFont.Detach();
 }
 
 CBrush* KXStock::brush(CBrush& brush, int sysColor)
@@ -150,30 +150,30 @@ CPen* KXStock::GetWndTextPen() { return TheKXStock.pen(TheKXStock.wndTextPen, PS
 CPen* KXStock::GetDotWndTextPen() { return TheKXStock.pen(TheKXStock.dotWndTextPen, PS_DOT, COLOR_WINDOWTEXT); }
 // clang-format on
 
-CFont* KXStock::controlFont()
+CFont* KXStock::measuredControlFont()
 {
     KXThreadSafeModeLock lock(StockLock);
-    if (controlFont_.GetSafeHandle())
-        return &controlFont_;
-    controlFont_.Attach(GetStockObject(DEFAULT_GUI_FONT));
+    if (controlFont.GetSafeHandle())
+        return &controlFont;
+    controlFont.Attach(GetStockObject(DEFAULT_GUI_FONT));
     if (const HDC display = CreateICW(L"DISPLAY", nullptr, nullptr, nullptr)) {
-        const HGDIOBJ previous = SelectObject(display, controlFont_.GetSafeHandle());
+        const HGDIOBJ previous = SelectObject(display, controlFont.GetSafeHandle());
         GetTextMetricsW(display, &controlTextMetrics);
         SelectObject(display, previous);
         DeleteDC(display);
     }
-    return &controlFont_;
+    return &controlFont;
 }
 
 CFont* KXStock::GetControlFont()
 {
-    return TheKXStock.controlFont();
+    return TheKXStock.measuredControlFont();
 }
 
 const TEXTMETRICW* KXStock::GetControlTextMetrics()
 {
     KXThreadSafeModeLock lock(StockLock);
-    TheKXStock.controlFont();
+    TheKXStock.measuredControlFont();
     return &TheKXStock.controlTextMetrics;
 }
 
@@ -262,7 +262,7 @@ void KXStock::destroyBitmaps()
 void KXStock::destroyObjects()
 {
     // The stock font is the system's: only our hold on it goes, and the next request measures it again.
-    controlFont_.Detach();
+    controlFont.Detach();
     destroyColorObjects();
     destroyBitmaps();
 }

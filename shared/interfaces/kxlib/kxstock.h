@@ -75,7 +75,7 @@ private:
 
     CBrush* brush(CBrush& brush, int sysColor);
     CPen* pen(CPen& pen, int style, int sysColor);
-    CFont* controlFont();
+    CFont* measuredControlFont();
 
     CBrush btnFaceBrush;
     CBrush windowBrush;
@@ -86,7 +86,7 @@ private:
     CPen wndFramePen;
     CPen wndTextPen;
     CPen dotWndTextPen;
-    CFont controlFont_;
+    CFont controlFont;
     TEXTMETRICW controlTextMetrics;
     HoldersByID bitmapsByID;
     HoldersByName bitmapsByName;
