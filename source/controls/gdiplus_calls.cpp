@@ -9,13 +9,13 @@ namespace KXLib300 {
 const GdiplusCalls* RunningGdiplus()
 {
     // Bound again at each start of GDI+, since it is freed when it is shut down. Used only on the thread that paints.
-    static unsigned long boundSession;
+    static unsigned long boundStart;
     static GdiplusCalls calls;
     static bool complete;
-    const unsigned long session = gdiplus::session();
-    if (!IsGdiplusLoaded() || session == 0)
+    const unsigned long start = gdiplus::session();
+    if (!IsGdiplusLoaded() || start == 0)
         return nullptr;
-    if (session != boundSession) {
+    if (start != boundStart) {
         const HMODULE module = GetModuleHandleW(L"gdiplus.dll");
         complete = true;
 #define KX_GDIPLUS_BIND(name) \
@@ -26,12 +26,12 @@ const GdiplusCalls* RunningGdiplus()
         KX_GDIPLUS_CALLS(KX_GDIPLUS_BIND)
 #undef KX_GDIPLUS_BIND
         complete = complete && module;
-        boundSession = session;
+        boundStart = start;
     }
     return complete ? &calls : nullptr;
 }
 
-unsigned long GdiplusSession()
+unsigned long GdiplusStartNumber()
 {
     return gdiplus::session();
 }

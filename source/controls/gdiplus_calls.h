@@ -39,6 +39,6 @@ struct GdiplusCalls
 /// when one of them is missing. Valid only until GDI+ is shut down: ask again at each drawing call.
 const GdiplusCalls* RunningGdiplus();
 /// The start of GDI+ that runs now, 0 while none does. What GDI+ made belongs to the start it was made in.
-unsigned long GdiplusSession();
+unsigned long GdiplusStartNumber();
 
 } // namespace KXLib300

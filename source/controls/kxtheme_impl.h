@@ -72,7 +72,7 @@ public:
 
 private:
     Gdiplus::GpGraphics* m_graphics = nullptr;
-    unsigned long m_session = 0;
+    unsigned long m_start = 0;
     Gdiplus::GpStatus m_status = Gdiplus::Ok;
 };
 
@@ -121,7 +121,7 @@ private:
 class KXPastelGuideline : public KXThemeGuideline
 {
 public:
-    explicit KXPastelGuideline(const KXColorPalette* palette) : m_palette(palette), m_session(GdiplusSession()) {}
+    explicit KXPastelGuideline(const KXColorPalette* palette) : m_palette(palette), m_start(GdiplusStartNumber()) {}
     COLORREF getFirstColor() override;
     COLORREF getSecondColor() override;
     COLORREF getThirdColor() override;
@@ -131,7 +131,7 @@ private:
     bool live() const;
 
     const KXColorPalette* m_palette;
-    unsigned long m_session;
+    unsigned long m_start;
 };
 
 class KXPastelRulerHilite : public KXThemeRulerHilite

@@ -105,7 +105,7 @@ KXGdiplusGraphics::KXGdiplusGraphics(HDC dc)
 {
     if (const GdiplusCalls* gdiplus = RunningGdiplus(); gdiplus && dc) {
         note(gdiplus->GdipCreateFromHDC(dc, &m_graphics));
-        m_session = GdiplusSession();
+        m_start = GdiplusStartNumber();
     }
 }
 
@@ -113,7 +113,7 @@ KXGdiplusGraphics::KXGdiplusGraphics(HWND window)
 {
     if (const GdiplusCalls* gdiplus = RunningGdiplus(); gdiplus && window) {
         note(gdiplus->GdipCreateFromHWND(window, &m_graphics));
-        m_session = GdiplusSession();
+        m_start = GdiplusStartNumber();
     }
 }
 
@@ -126,7 +126,7 @@ KXGdiplusGraphics::~KXGdiplusGraphics()
 
 const GdiplusCalls* KXGdiplusGraphics::calls() const
 {
-    return m_graphics && m_session == GdiplusSession() ? RunningGdiplus() : nullptr;
+    return m_graphics && m_start == GdiplusStartNumber() ? RunningGdiplus() : nullptr;
 }
 
 void KXGdiplusGraphics::note(GpStatus status)
@@ -398,7 +398,7 @@ COLORREF KXPastelGuideline::colorOf(int index) const
 
 bool KXPastelGuideline::live() const
 {
-    return m_session != 0 && m_session == GdiplusSession();
+    return m_start != 0 && m_start == GdiplusStartNumber();
 }
 
 COLORREF KXPastelGuideline::getFirstColor()
