@@ -181,8 +181,8 @@ KXBool SpecificPrinter::isFaxPrinter() const
 {
     if (faxState == 0) {
         const KXString& driver = getSpoolerDriverName();
-        const bool fax = KXCompareString(NORM_IGNORECASE, driver, driver.GetLength(), kFaxDriver, -1, kEnglish) ==
-                         CSTR_EQUAL;
+        const bool fax =
+            KXCompareString(NORM_IGNORECASE, driver, driver.GetLength(), kFaxDriver, -1, kEnglish) == CSTR_EQUAL;
         faxState = fax ? 1 : 2;
     }
     return faxState == 1;
@@ -194,8 +194,8 @@ const KXString& SpecificPrinter::getSpoolerDriverName() const
         return spoolerDriverName;
     const KXString device = getPrinterName();
     HANDLE printer = nullptr;
-    if (device.IsEmpty() || !spooler().openPrinter(const_cast<wchar_t*>(static_cast<const wchar_t*>(device)),
-                                                   &printer, nullptr))
+    if (device.IsEmpty() ||
+        !spooler().openPrinter(const_cast<wchar_t*>(static_cast<const wchar_t*>(device)), &printer, nullptr))
         return spoolerDriverName;
     spoolerDriverName = readDriverName(printer);
     KX_VERIFY(spooler().closePrinter(printer));
@@ -283,8 +283,8 @@ KXBool SpecificPrinter::createContext(CDC& dc, short isDC, const wchar_t* driver
     const OneCopy oneCopy(mode);
     const bool oldDriver = mode && mode->dmSpecVersion >= 1 && mode->dmSpecVersion < kFirstPassedSpecVersion;
     const DEVMODEW* passed = oldDriver ? nullptr : mode;
-    const HDC context = isDC ? spooler().createDC(driver, device, port, passed)
-                             : spooler().createIC(driver, device, port, passed);
+    const HDC context =
+        isDC ? spooler().createDC(driver, device, port, passed) : spooler().createIC(driver, device, port, passed);
     if (!context)
         return FALSE;
     if (oldDriver && (mode->dmFields & DM_ORIENTATION)) {
@@ -311,11 +311,9 @@ void SpecificPrinter::findInstalled()
 
 DefaultPrinter::DefaultPrinter() = default;
 
-DefaultPrinter::DefaultPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port,
-                               const DEVMODEW* mode)
+DefaultPrinter::DefaultPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port, const DEVMODEW* mode)
     : SpecificPrinter(driver, device, port, mode)
-{
-}
+{}
 
 DefaultPrinter::~DefaultPrinter()
 {
