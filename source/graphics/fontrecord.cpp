@@ -79,6 +79,18 @@ KXReturn loadFields(KXRecordArchive& archive, FontFields& fields)
     return KXRNoError;
 }
 
+/// An object of the class that an older document must have at this place: a null pointer, or an object of another
+/// class, is a damaged document.
+template <class Class>
+KXReturn loadElement(KXArchive& archive, Class*& object)
+{
+    const KXReturn status = loadTypedObject(archive, object);
+    if (status == AEBadClass)
+        return fail(KXRBadFormat, __LINE__);
+    KX_RETURN_IF_FAILED(status);
+    return object ? KXRNoError : fail(KXRBadFormat, __LINE__);
+}
+
 } // namespace
 
 KXReturn FontManager::storeFont(KXRecordArchive& archive, LogicalFont* font)
@@ -120,17 +132,13 @@ KXReturn FontManager::serialize(KXArchive& archive)
     KX_RETURN_IF_FAILED(refuseToStore(archive));
     KX_RETURN_IF_FAILED(loadVersion(archive));
     Printer* printer = nullptr;
-    KX_RETURN_IF_FAILED(LoadObject(archive, printer));
-    if (!printer)
-        return fail(KXRBadFormat, __LINE__);
+    KX_RETURN_IF_FAILED(loadElement(archive, printer));
     m_printer = printer;
     unsigned long count = 0;
     KX_RETURN_IF_FAILED(archive.load(count));
     for (unsigned long index = 0; index < count; ++index) {
         TypeFace* face = nullptr;
-        KX_RETURN_IF_FAILED(LoadObject(archive, face));
-        if (!face)
-            return fail(KXRBadFormat, __LINE__);
+        KX_RETURN_IF_FAILED(loadElement(archive, face));
         if (!m_faces.add(face)) {
             delete face;
             return fail(KXRMemoryFull, __LINE__);
@@ -161,9 +169,7 @@ KXReturn TypeFace::serialize(KXArchive& archive)
     KX_RETURN_IF_FAILED(archive.load(count));
     for (unsigned long index = 0; index < count; ++index) {
         LogicalFont* font = nullptr;
-        KX_RETURN_IF_FAILED(LoadObject(archive, font));
-        if (!font)
-            return fail(KXRBadFormat, __LINE__);
+        KX_RETURN_IF_FAILED(loadElement(archive, font));
         if (!fonts.add(font)) {
             delete font;
             return fail(KXRMemoryFull, __LINE__);
@@ -177,9 +183,7 @@ KXReturn LogicalFont::serialize(KXArchive& archive)
     KX_RETURN_IF_FAILED(refuseToStore(archive));
     KX_RETURN_IF_FAILED(loadVersion(archive));
     TypeFace* face = nullptr;
-    KX_RETURN_IF_FAILED(LoadObject(archive, face));
-    if (!face)
-        return fail(KXRBadFormat, __LINE__);
+    KX_RETURN_IF_FAILED(loadElement(archive, face));
     myFace = face;
     unsigned short values[5] = {};
     for (unsigned short& value : values)
