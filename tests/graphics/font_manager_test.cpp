@@ -80,7 +80,7 @@ TEST_F(Fonts, MetricsAreThePrintersAsGdiRealisesThem)
 
     const LOGFONTW twips = font->getLogFont();
     EXPECT_EQ(twips.lfHeight, font->getHeight());
-    EXPECT_EQ(twips.lfPitchAndFamily, swiss | variablePitch);
+    EXPECT_EQ(twips.lfPitchAndFamily, FF_SWISS | VARIABLE_PITCH);
     KXFontDesc desc;
     ASSERT_TRUE(font->getMappedFontDesc(desc));
     EXPECT_EQ(desc.size, 240);
@@ -116,7 +116,7 @@ TEST_F(Fonts, OnlyFontsInUseSurviveAClearOut)
 
 TEST_F(Fonts, DescriptionsFindFontsOnlyWhenComplete)
 {
-    KXFontDesc desc(KXFontComplete, kFace, swiss | variablePitch, 4, 240, KXFontItalic, FW_BOLD);
+    KXFontDesc desc(KXFontComplete, kFace, FF_SWISS | VARIABLE_PITCH, 4, 240, KXFontItalic, FW_BOLD);
     LogicalFont* font = fonts->findFont(desc);
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(font->isItalic());
@@ -140,7 +140,7 @@ TEST_F(Fonts, DescriptionsFindFontsOnlyWhenComplete)
     twips.lfWeight = FW_BOLD;
     twips.lfItalic = TRUE;
     twips.lfUnderline = TRUE;
-    twips.lfPitchAndFamily = swiss | variablePitch;
+    twips.lfPitchAndFamily = FF_SWISS | VARIABLE_PITCH;
     wcscpy(twips.lfFaceName, kFace);
     EXPECT_EQ(fonts->findFont(&twips), derived);
 }
