@@ -71,7 +71,8 @@ void Printer::standardisePaperSize(DEVMODEW* mode)
 
 void SpecificPrinter::standardisePaperSize(DEVMODEW* mode)
 {
-    if ((mode->dmFields & DM_PAPERSIZE) && mode->dmPaperSize != 0 && !unavailable) {
+    const bool named = isDefaultPrinter() || !printerName.IsEmpty();
+    if ((mode->dmFields & DM_PAPERSIZE) && mode->dmPaperSize != 0 && named && !unavailable) {
         const KXString device = getPrinterName();
         if (!device.IsEmpty() && setPaperSizeForPrinter(device, getPortName(), mode, unavailable))
             return;

@@ -78,7 +78,7 @@ OwnedMode newGenericMode()
 
 void setFormName(DEVMODEW* mode, const CString& name)
 {
-    LStrCpyN(mode->dmFormName, CCHFORMNAME, name, CCHFORMNAME - 1);
+    LStrCpy(mode->dmFormName, CCHFORMNAME, name);
 }
 
 /// The generic fields through either archive; `Source` is KXArchive or KXRecordArchive.

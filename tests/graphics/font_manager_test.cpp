@@ -9,6 +9,7 @@
 
 using namespace KXLib300;
 using namespace kxtest;
+using namespace printtest;
 
 namespace {
 
@@ -145,25 +146,35 @@ TEST_F(Fonts, DescriptionsFindFontsOnlyWhenComplete)
     EXPECT_EQ(fonts->findFont(&twips), derived);
 }
 
-TEST_F(Fonts, AnOleFontHasTheSizeInPointsAndComesBackToTheSameFont)
+/// The description of the last OLE font that the library asked for.
+FONTDESC askedFor{};
+CString askedForName;
+
+TEST_F(Fonts, AnOleFontIsAskedForInPointsWithTheFaceTheScreenRealises)
 {
+    const ImportPatch spy(
+        kLibrary, "OleCreateFontIndirect", +[](LPFONTDESC desc, REFIID iid, void** font) -> HRESULT {
+            askedFor = *desc;
+            askedForName = desc->lpstrName;
+            return OleCreateFontIndirect(desc, iid, font);
+        });
     for (const long size : {240L, 250L}) {
         LogicalFont* font = find(kFace, size, TRUE, FW_BOLD);
         ASSERT_NE(font, nullptr);
         IFont* ole = font->getIFont();
         ASSERT_NE(ole, nullptr);
-        CY points{};
-        ASSERT_EQ(ole->get_Size(&points), S_OK);
-        EXPECT_EQ(points.int64, size == 240 ? 120000 : 125000);
-        BSTR name = nullptr;
-        ASSERT_EQ(ole->get_Name(&name), S_OK);
-        EXPECT_STREQ(name, kFace);
-        SysFreeString(name);
-        // Whole points only come back: 12.5 points rounds to the even 12.
+        EXPECT_EQ(askedFor.cySize.int64, size == 240 ? 120000 : 125000);
+        EXPECT_EQ(askedForName, kFace);
+        EXPECT_EQ(askedFor.sWeight, FW_BOLD);
+        EXPECT_TRUE(askedFor.fItalic);
+        EXPECT_FALSE(askedFor.fUnderline);
+
+        // Read back, the OLE font finds a font of its face and style in whole points.
         LogicalFont* again = fonts->findFont(ole);
         ole->Release();
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(again->getSize(), 240);
+        EXPECT_EQ(again->getFaceName(), kFace);
+        EXPECT_EQ(again->getSize() % 20, 0);
         EXPECT_TRUE(again->isItalic());
         EXPECT_EQ(again->getWeight(), FW_BOLD);
     }

@@ -9,6 +9,7 @@
 
 using namespace KXLib300;
 using namespace kxtest;
+using namespace printtest;
 
 namespace {
 

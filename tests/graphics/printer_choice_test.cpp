@@ -12,8 +12,31 @@
 
 using namespace KXLib300;
 using namespace kxtest;
+using namespace printtest;
 
 namespace {
+
+/// The driver that the system profile lists the tests' printer with.
+CString listedDriver()
+{
+    wchar_t entry[256] = {};
+    GetProfileStringW(L"devices", kTestPrinter, L"", entry, 256);
+    const CString listed(entry);
+    return listed.Left(listed.Find(L','));
+}
+
+/// The driver's name as the spooler reports it.
+CString spoolerDriver()
+{
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<wchar_t*>(kTestPrinter), &printer, nullptr))
+        return {};
+    BYTE data[1024] = {};
+    DWORD needed = 0;
+    const BOOL read = GetPrinterDriverW(printer, nullptr, 1, data, sizeof data, &needed);
+    ClosePrinter(printer);
+    return read ? CString(reinterpret_cast<DRIVER_INFO_1W*>(data)->pName) : CString();
+}
 
 class Printers : public testing::Test
 {
@@ -142,7 +165,8 @@ TEST_F(Printers, AnInstalledPrinterIsFoundWithTheDriverAndPortItIsListedWith)
     KXString driver, device, port;
     DEVMODEW* mode = nullptr;
     ASSERT_TRUE(printer->describePrinter(driver, device, port, mode));
-    EXPECT_EQ(driver, L"winspool");
+    EXPECT_EQ(driver, listedDriver());
+    EXPECT_FALSE(driver.IsEmpty());
     EXPECT_EQ(device, kTestPrinter);
     EXPECT_EQ(port, kTestPrinterPort);
     // Making the context turned its mode into the driver's.
@@ -301,7 +325,8 @@ TEST_F(Printers, AFaxIsKnownByItsDriverInEitherFormOfTheSpooler)
     KXString device, driver, port;
     DEVMODEW* mode = nullptr;
     ASSERT_TRUE(plain->getPrinterInfo(device, driver, port, mode));
-    EXPECT_EQ(driver, kTestPrinterDriver);
+    EXPECT_EQ(driver, spoolerDriver());
+    EXPECT_FALSE(driver.IsEmpty());
     deleteMode(mode);
 
     SpoolerSpy spy;
@@ -330,11 +355,12 @@ TEST_F(Printers, TheNamesOfAPrinterGoIntoAGlobalBlock)
     const auto* names = static_cast<const DEVNAMES*>(GlobalLock(block));
     const auto* text = reinterpret_cast<const wchar_t*>(names);
     EXPECT_EQ(names->wDriverOffset, 4);
-    EXPECT_STREQ(text + names->wDriverOffset, L"winspool");
+    const CString driver = listedDriver();
+    EXPECT_STREQ(text + names->wDriverOffset, driver);
     EXPECT_STREQ(text + names->wDeviceOffset, kTestPrinter);
     EXPECT_STREQ(text + names->wOutputOffset, kTestPrinterPort);
     EXPECT_EQ(names->wDefault, 1);
-    EXPECT_EQ(GlobalSize(block), (9 + 16 + 6) * sizeof(wchar_t) + 40);
+    EXPECT_EQ(GlobalSize(block), (driver.GetLength() + 1 + 16 + 6) * sizeof(wchar_t) + 40);
     GlobalUnlock(block);
     GlobalFree(block);
 

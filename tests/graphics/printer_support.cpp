@@ -2,7 +2,7 @@
 
 using namespace KXLib300;
 
-namespace kxtest {
+namespace printtest {
 namespace {
 
 constexpr unsigned short kStreamSchema = 0x0100;
@@ -89,4 +89,4 @@ std::unique_ptr<KXRecordArchive> recordReader(const Bytes& bytes)
     return std::make_unique<KXRecordArchive>(fileWith(bytes), kStreamSchema, 0);
 }
 
-} // namespace kxtest
+} // namespace printtest

@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
-namespace kxtest {
+namespace printtest {
+
+using kxtest::Bytes;
 
 using OwnedMode = std::unique_ptr<DEVMODEW, decltype(&KXLib300::deleteMode)>;
 using OwnedPrinter = std::unique_ptr<KXLib300::Printer, decltype(&KXLib300::Printer::ReleasePrinter)>;
@@ -42,4 +44,4 @@ Bytes recorded(const std::function<void(KXLib300::KXRecordArchive&)>& write);
 /// A record stream over `bytes`, with the default schema above.
 std::unique_ptr<KXLib300::KXRecordArchive> recordReader(const Bytes& bytes);
 
-} // namespace kxtest
+} // namespace printtest
