@@ -10,6 +10,7 @@
 #include "graphics/papers.h"
 
 #include <cstddef>
+#include <memory>
 #include <new>
 
 namespace KXLib300 {
@@ -334,15 +335,11 @@ KXReturn Printer::Load(KXRecordArchive& archive, Printer*& printer)
         return fail(KXRBadFormat, __LINE__);
     if (type != kDefaultPrinterRecord && type != kSpecificPrinterRecord && type != kUnPrinterRecord)
         return fail(KXRProgrammingError, __LINE__);
-    Printer* loaded = printerOfRecord(type);
+    std::unique_ptr<Printer> loaded(printerOfRecord(type));
     if (!loaded)
         return fail(KXRMemoryFull, __LINE__);
-    const KXReturn status = loaded->loadRecords(archive, type);
-    if (status != KXRNoError) {
-        delete loaded;
-        return status;
-    }
-    printer = loaded;
+    KX_RETURN_IF_FAILED(loaded->loadRecords(archive, type));
+    printer = loaded.release();
     return KXRNoError;
 }
 

@@ -3,6 +3,9 @@
 
 #include <kxlib/kxfontmanager.h>
 
+#include <kxlib/ids/fonts.h>
+
+#include "support/faults.h"
 #include "support/printers.h"
 
 #include <string>
@@ -12,12 +15,6 @@ using namespace kxtest;
 using namespace printtest;
 
 namespace {
-
-Bytes operator+(Bytes first, const Bytes& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 Bytes ansi(const std::string& text)
 {
@@ -89,6 +86,15 @@ TEST_F(FontRecords, ARecordWithoutTheExactSizeGivesWholePoints)
     EXPECT_EQ(fonts->getFaces().size(), 1u);
     EXPECT_TRUE(font->isMeasured());
     EXPECT_EQ(font->getFamily(), swiss);
+}
+
+TEST_F(FontRecords, AFontThePrinterCannotRealiseFailsTheLoad)
+{
+    const ImportPatch noFonts(kLibrary, "CreateFontIndirectW", +[](const LOGFONTW*) -> HFONT { return nullptr; });
+    LogicalFont* font = reinterpret_cast<LogicalFont*>(1);
+    const KXReturn status = fonts->loadFont(*recordReader(fontRecord(true)), font);
+    EXPECT_EQ(status, GRNoFontFace);
+    EXPECT_EQ(font, nullptr);
 }
 
 TEST_F(FontRecords, RecordsOfOtherTypesAreSkippedAndTheStopRecordEndsTheSearch)

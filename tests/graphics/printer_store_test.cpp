@@ -20,12 +20,6 @@ DEVMODEW landscapeA4(DWORD moreFields = 0)
     return mode;
 }
 
-Bytes operator+(Bytes first, const Bytes& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 TEST(PrinterArchive, APrinterWritesItsVersionItsModeFlagAndTheGenericFields)
 {
     UnPrinter bare;

@@ -29,6 +29,13 @@ inline OwnedPrinter owned(KXLib300::Printer* printer)
     return {printer, &KXLib300::Printer::ReleasePrinter};
 }
 
+/// `second` after `first`.
+inline Bytes operator+(Bytes first, const Bytes& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 /// A zero-filled generic mode with `fields` set.
 DEVMODEW genericMode(DWORD fields = 0);
 
