@@ -1,6 +1,10 @@
 // Device modes and paper sizes: generic modes, merging, standard paper codes and the page of an absent printer.
 #include "printer_support.h"
 
+#include <kxlib/diaglog.h>
+
+#include "support/registry.h"
+
 #include <cstring>
 
 using namespace KXLib300;
@@ -195,6 +199,29 @@ TEST(PaperSizes, AnAbsentPrintersPageComesFromItsMode)
         EXPECT_EQ(size.width, page.expectedWidth) << page.code;
         EXPECT_EQ(size.height, page.expectedHeight) << page.code;
     }
+}
+
+TEST(PaperSizes, EveryStepWritesThePaperToTheDiagnosticLogWhenItIsOn)
+{
+    const IsolatedRegistry registry;
+    const TempFolder folder;
+    DEVMODEW mode = genericMode(kDimensions);
+    mode.dmPaperLength = 2970;
+    mode.dmPaperWidth = 2100;
+    UnPrinter printer;
+    printer.standardisePaperSize(&mode);
+    InitDiagnosticLogging(const_cast<wchar_t*>(L"PaperHost"));
+    EnableDiagnosticLogging(folder.path(), TRUE);
+    printer.standardisePaperSize(&mode);
+    ExitDiagnosticLogging();
+
+    const std::string table = readText(folder / L"Diagnostics.log");
+    for (const char* entry : {"Printer::standardisePaperSize before", "Printer::standardisePaperSize after",
+                              "mode->dmFields", "mode->dmPaperSize", "mode->dmPaperWidth", "mode->dmPaperLength"})
+        EXPECT_NE(table.find(entry), std::string::npos) << entry;
+    // Only the second step was logged, and it found A4 already.
+    EXPECT_EQ(table.find("2970"), std::string::npos);
+    EXPECT_NE(table.find("standardisePaperSize after,mode->dmPaperSize,\"9\""), std::string::npos) << table;
 }
 
 } // namespace
