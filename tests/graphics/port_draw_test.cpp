@@ -1,8 +1,10 @@
 // What the port draws besides text, read back pixel by pixel: one twip is 1/15 of a pixel at 96 dpi.
 #include <kxlib/kxport.h>
 
+#include "graphics/kxport_stretch.h"
 #include "support/host.h"
 #include "support/ui.h"
+#include "system/windows_version.h"
 
 using namespace KXLib300;
 
@@ -186,6 +188,54 @@ TEST(PortPage, WithoutAContextThePageIsAnInchSquare)
     EXPECT_EQ(port.getPhysPageSize(), (TwipSize{1440, 1440}));
     EXPECT_EQ(port.getPrintableArea(), (TwipSize{1440, 1440}));
     EXPECT_EQ(port.getPhysicalOffset(), (TwipSize{0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+BOOL WINAPI presentWindows95(OSVERSIONINFOW* version)
+{
+    version->dwMajorVersion = 4;
+    version->dwMinorVersion = 0;
+    version->dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+    return TRUE;
+}
+
+TEST(PortStretchMode, HalftoneOnlyForDeepImagesOnTheNTFamilyAndAlwaysPutBack)
+{
+    kxtest::Picture picture(16, 16);
+    CDC& dc = picture.dc();
+    const auto brushOrigin = [&dc] {
+        POINT origin{};
+        GetBrushOrgEx(dc.GetSafeHdc(), &origin);
+        return CPoint(origin);
+    };
+    dc.SetStretchBltMode(BLACKONWHITE);
+    SetBrushOrgEx(dc.GetSafeHdc(), 1, 2, nullptr);
+
+    const struct
+    {
+        unsigned short bits;
+        BOOL force;
+        bool windows95;
+        int mode;
+    } cases[] = {{24, FALSE, false, HALFTONE},
+                 {32, FALSE, false, HALFTONE},
+                 {8, FALSE, false, COLORONCOLOR},
+                 {24, TRUE, false, COLORONCOLOR},
+                 {24, FALSE, true, COLORONCOLOR}};
+    for (const auto& c : cases) {
+        SetWindowsVersionSource(c.windows95 ? presentWindows95 : nullptr);
+        {
+            StretchModeSaver saver(&dc, CPoint(5, 6), c.bits, c.force);
+            EXPECT_EQ(GetStretchBltMode(dc.GetSafeHdc()), c.mode) << c.bits << " bits";
+            EXPECT_EQ(brushOrigin(), c.mode == HALFTONE ? CPoint(5, 6) : CPoint(1, 2)) << c.bits << " bits";
+        }
+        EXPECT_EQ(GetStretchBltMode(dc.GetSafeHdc()), BLACKONWHITE);
+        EXPECT_EQ(brushOrigin(), CPoint(1, 2));
+    }
+    SetWindowsVersionSource(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/host.h"
 #include "support/registry.h"
 #include "support/ui.h"
+#include "system/windows_version.h"
 
 #include <kxsettings.h>
 
@@ -210,6 +211,29 @@ TEST_F(PortTextCalls, RotatesThePointAndTheClipBeforeMappingThem)
     EXPECT_EQ(CPoint(recording[1].x, recording[1].y), CPoint(0, 96));
     EXPECT_EQ(CRect(recording[1].clip), CRect(0, 96, 48, 192));
     EXPECT_EQ(recording[1].options, UINT{ETO_CLIPPED | ETO_OPAQUE});
+}
+
+BOOL WINAPI presentWindows98(OSVERSIONINFOW* version)
+{
+    version->dwMajorVersion = 4;
+    version->dwMinorVersion = 10;
+    version->dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+    return TRUE;
+}
+
+TEST_F(PortTextCalls, OnTheWindows95FamilyTextIsForMetafilesAndClippedByTheContextForTheCallAlone)
+{
+    SetWindowsVersionSource(presentWindows98);
+    TwipRect narrow{0, 0, 1500, 750};
+    const bool drawn = port.extTextOut(0, 0, ETO_CLIPPED, narrow, L"Clipped", 7, nullptr, TA_TOP, nullptr);
+    SetWindowsVersionSource(nullptr);
+    ASSERT_TRUE(drawn);
+    const Recording recording;
+    ASSERT_EQ(recording.count(), 2);
+    EXPECT_EQ(recording[0].flags, DWORD{SSA_LINK | SSA_GLYPHS | SSA_FALLBACK | SSA_METAFILE});
+    CRect box;
+    picture.dc().GetClipBox(box);
+    EXPECT_EQ(box, CRect(0, 0, 300, 100)) << "the context's clipping is as it was";
 }
 
 } // namespace
