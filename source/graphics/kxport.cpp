@@ -20,28 +20,6 @@ constexpr int kTwipsPerInch = static_cast<int>(TwipsPerInch);
 
 } // namespace
 
-bool KXPort::OwnedFont::take(HFONT handle)
-{
-    if (m_handle)
-        return false;
-    m_handle = handle;
-    return true;
-}
-
-HFONT KXPort::OwnedFont::release()
-{
-    return std::exchange(m_handle, nullptr);
-}
-
-void KXPort::OwnedFont::reset()
-{
-    if (HFONT handle = release()) {
-        const DWORD lastError = ::GetLastError();
-        ::DeleteObject(handle);
-        ::SetLastError(lastError);
-    }
-}
-
 KXPort::KXPort() = default;
 
 KXPort::KXPort(CDC& dc)
