@@ -121,6 +121,10 @@ TEST_F(Dib, AttachRefusesWhatIsNoBitmapAndKeepsTheOldOne)
     EXPECT_EQ(dib.getHandle(), before);
     EXPECT_EQ(dib.getPelSize(), CSize(2, 2));
 
+    // Its own block again: kept, not freed.
+    EXPECT_TRUE(dib.Attach(before));
+    EXPECT_EQ(kxtest::globalBytes(before).size(), 40u + 16);
+
     HGLOBAL detached = dib.Detach();
     EXPECT_EQ(detached, before);
     EXPECT_EQ(dib.getHandle(), nullptr);
