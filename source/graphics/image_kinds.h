@@ -49,7 +49,7 @@ private:
 
     HENHMETAFILE hEmf;
     gdiplus::Image* gdiplusImage = nullptr;
-    unsigned long gdiplusSession = 0;
+    unsigned long gdiplusGeneration = 0;
 };
 
 /// An embedded OLE object, drawn through its view.

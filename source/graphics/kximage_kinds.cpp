@@ -43,7 +43,7 @@ KXMetafileImage::KXMetafileImage(HENHMETAFILE metafile) : hEmf(metafile)
     // GDI+ is not given the metafile to delete: this image keeps it.
     if (api->createMetafileFromEmf(hEmf, FALSE, &gdiplusImage) != gdiplus::Ok)
         gdiplusImage = nullptr;
-    gdiplusSession = gdiplus::session();
+    gdiplusGeneration = gdiplus::generation();
 }
 
 KXMetafileImage::~KXMetafileImage()
@@ -57,7 +57,7 @@ KXMetafileImage::~KXMetafileImage()
 
 gdiplus::Image* KXMetafileImage::liveGdiplusImage() const
 {
-    return gdiplusImage && gdiplusSession == gdiplus::session() ? gdiplusImage : nullptr;
+    return gdiplusImage && gdiplusGeneration == gdiplus::generation() ? gdiplusImage : nullptr;
 }
 
 KXBool KXMetafileImage::getSize(TwipSize& size)
