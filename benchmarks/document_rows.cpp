@@ -169,13 +169,15 @@ void openDocument(benchmark::State& state)
     }
 }
 
-/// What opening does, with IStorage alone: the file, then each child's storage and stream, read whole.
+/// What opening does, with IStorage alone: the file, then each child's storage and stream, read whole into memory of
+/// its own, as a document holds its data.
 void openStorage(benchmark::State& state)
 {
     const std::wstring path = tempPath(L"kxbench-opened.kxd");
     makeTree(path).reset();
-    std::vector<BYTE> data(kChildBytes + 64);
+    std::vector<BYTE> header(4096);
     for (auto _ : state) {
+        std::vector<std::vector<BYTE>> held(kChildren);
         IStorage* root = nullptr;
         check(SUCCEEDED(StgOpenStorage(path.c_str(), nullptr, STGM_TRANSACTED | STGM_SHARE_DENY_WRITE | STGM_READWRITE,
                                        nullptr, 0, &root)),
@@ -184,7 +186,7 @@ void openStorage(benchmark::State& state)
             IStream* stream = nullptr;
             if (SUCCEEDED(root->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
                 ULONG got = 0;
-                stream->Read(data.data(), 4096, &got);
+                stream->Read(header.data(), 4096, &got);
                 stream->Release();
             }
         }
@@ -197,8 +199,11 @@ void openStorage(benchmark::State& state)
             IStream* stream = nullptr;
             check(SUCCEEDED(child->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)),
                   "a child's stream");
+            STATSTG status{};
+            stream->Stat(&status, STATFLAG_NONAME);
+            held[i].resize(static_cast<size_t>(status.cbSize.QuadPart));
             ULONG got = 0;
-            stream->Read(data.data(), static_cast<ULONG>(data.size()), &got);
+            stream->Read(held[i].data(), static_cast<ULONG>(held[i].size()), &got);
             stream->Release();
             child->Release();
         }
