@@ -47,6 +47,16 @@ void TestDoc::saveToStorage(unsigned long hostValue, short hostFlag)
     KXDoc::saveToStorage(hostValue, hostFlag);
 }
 
+BOOL TestDoc::CDocument_DoSave(const wchar_t* path, int replace, unsigned long hostValue, short hostFlag)
+{
+    const CString target = path ? CString(path) : GetPathName();
+    if (target.IsEmpty() || !onSaveDocument(target, hostValue, hostFlag))
+        return FALSE;
+    if (replace)
+        SetPathName(target, FALSE);
+    return TRUE;
+}
+
 TestDoc* newDocument()
 {
     auto* document = new TestDoc;

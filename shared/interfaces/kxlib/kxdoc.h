@@ -348,6 +348,24 @@ public:
     unsigned short getallUndoDescriptions(KXStringArray& descriptions);
     unsigned short getallRedoDescriptions(KXStringArray& descriptions);
 
+    // After opening.
+
+    /// Brings the automatic links of the tree up to date, once per main document; TRUE on a child or a second call.
+    KXBool updateOleLinks();
+
+    // The power-suspend protocol; each acts on the main document of the tree.
+
+    /// Whether the computer may sleep now. A view that is busy, or a modified file on the network that is not
+    /// available offline, refuses, unless `askUser` and the user allows it; `saveFirst` tells whether the user asked
+    /// for a save first.
+    KXBool canGoToSleep(short askUser, short& saveFirst);
+    /// Saves first when `save` and the file needs it, decompresses the streams and tells the first view.
+    KXReturn preparePowerSuspend(short save);
+    /// Tells the user and the first view when the file went away during the suspend.
+    void resumeFromSuspend();
+    /// TRUE without a path name; else whether the shell keeps a whole copy of the file offline.
+    KXBool isReportFileAvailableOffline();
+
     afx_msg void OnFileSave();
     afx_msg void OnFileClose() override;
 
@@ -380,6 +398,8 @@ protected:
     /// Takes every view off the document, first view first; each view forgets the document.
     void disconnectViews();
     void setGoingToSleep(short value) { getMainDocument()->goingToSleep = value; }
+    /// The path name names an existing file.
+    KXBool reportFileExists();
 
     KXDoc* parent = nullptr;
     KXDocList childList;

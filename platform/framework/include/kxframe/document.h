@@ -25,6 +25,8 @@ struct ViewCalls
     void (*initialUpdate)(CView* view) = nullptr;
     /// The view forgets its document, which has taken it off its list.
     void (*detach)(CView* view) = nullptr;
+    /// The view's window.
+    HWND (*window)(CView* view) = nullptr;
 };
 
 KXFRAME_API ViewCalls& viewCalls();
