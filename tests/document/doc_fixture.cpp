@@ -9,6 +9,10 @@ namespace doctest {
 
 KXReturn TestDoc::serialize(KXArchive& archive, int loadFlags)
 {
+    if (failSerializeWith != 0) {
+        KXRIgnoreError();
+        return failSerializeWith;
+    }
     KX_RETURN_IF_FAILED(KXDoc::serialize(archive, loadFlags));
     if (archive.IsStoring()) {
         KX_RETURN_IF_FAILED(archive.store(static_cast<unsigned long>(texts.size())));

@@ -46,6 +46,8 @@ public:
     /// Kept in the main archive's side stream KXNamedObjectsSlipStreamID when not empty.
     std::wstring note;
     KXLib300::KXBool decompressed = TRUE;
+    /// Makes serialize fail with this status and leave no error behind; 0 for none.
+    KXLib300::KXReturn failSerializeWith = 0;
     /// Makes this document's next saves throw a file exception with this cause; 0 for none.
     int failSaveWith = 0;
 };

@@ -97,8 +97,10 @@ BOOL COleDocument::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return FALSE;
-    if (!m_bCompoundFile)
+    // An embedded document keeps the storage its container gave it; any other starts in a temporary file.
+    if (!m_bCompoundFile || (m_bEmbedded && m_lpRootStg))
         return TRUE;
+    ReleaseRootStorage();
     IStorage* storage = nullptr;
     if (FAILED(StgCreateDocfile(nullptr, kCreateTemporary, 0, &storage)))
         return FALSE;

@@ -159,7 +159,8 @@ class KXFRAME_API COleDocument : public CDocument
     /// Writes or reads the client items: a 32-bit count, then each item as an object. Loading adds them.
     void Serialize(CArchive& archive) override;
 
-    /// A new document gets a temporary root storage, which goes with its last release.
+    /// A new document gets a temporary root storage, which goes with its last release; an embedded one keeps the
+    /// storage that its container gave it.
     BOOL OnNewDocument() override;
     /// Opens the compound file transacted and read-write, else read-only, and reads it with LoadFromStorage.
     /// A failure is reported (ReportSaveLoadException) and leaves the document empty without storage.
