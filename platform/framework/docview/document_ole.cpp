@@ -75,6 +75,22 @@ void COleDocument::fixupNextItemNumber(DWORD number)
         m_dwNextItemNumber = number + 1;
 }
 
+CString COleDocument::GetItemStorageName(DWORD itemNumber)
+{
+    return CString::Formatted(L"Item %lu", itemNumber);
+}
+
+void COleDocument::UpdateModifiedFlag()
+{
+    for (POSITION position = GetStartPosition(); position;) {
+        CDocItem* item = GetNextItem(position);
+        if (!item->IsBlank() && item->IsModified()) {
+            SetModifiedFlag(TRUE);
+            return;
+        }
+    }
+}
+
 void COleDocument::Serialize(CArchive& archive)
 {
     if (archive.IsStoring()) {

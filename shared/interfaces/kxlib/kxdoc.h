@@ -326,7 +326,7 @@ public:
     void PreCloseFrame(CFrameWnd* frame) override;
     void ReportSaveLoadException(const wchar_t* path, CException* exception, BOOL saving, UINT defaultPrompt) override;
     /// A client item that is not static and reports itself modified marks the document modified.
-    virtual void UpdateModifiedFlag();
+    void UpdateModifiedFlag() override;
     /// Closes a main document when SaveModified allows it.
     void closeDocument();
 

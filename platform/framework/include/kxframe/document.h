@@ -155,6 +155,10 @@ class KXFRAME_API COleDocument : public CDocument
     virtual void CommitItems(BOOL success);
     /// Raises the next item number past `number`.
     void fixupNextItemNumber(DWORD number);
+    /// The sub-storage in which client item `itemNumber` keeps its object: "Item " and the number in decimal.
+    static CString GetItemStorageName(DWORD itemNumber);
+    /// Marks the document modified when an item that is not static reports a change.
+    virtual void UpdateModifiedFlag();
 
     /// Writes or reads the client items: a 32-bit count, then each item as an object. Loading adds them.
     void Serialize(CArchive& archive) override;
