@@ -11,6 +11,7 @@
 
 // Commands.
 #define ID_APP_EXIT 0xE141
+#define ID_HELP 0xE146 ///< The Help button of a dialog.
 
 // Descriptions of exceptions.
 #define AFX_IDS_NO_ERROR_AVAILABLE 0xF020
@@ -21,6 +22,10 @@
 #define AFX_IDS_UNNAMED_FILE 0xF025
 #define AFX_IDP_INTERNAL_FAILURE 0xF026
 #define AFX_IDP_COMMAND_FAILURE 0xF027
+
+// What a dialog says of a text that is no number of the kind its member holds.
+#define AFX_IDP_PARSE_INT 0xF028
+#define AFX_IDP_PARSE_UINT 0xF029
 
 // One string for each cause, in the order of the causes.
 #define AFX_IDP_FILE_NONE 0xF1A0
