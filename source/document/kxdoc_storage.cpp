@@ -253,6 +253,9 @@ void KXDoc::LoadFromStorage()
     } catch (CException*) {
         stream.abort();
         DeleteContents();
+        // Children of a load that failed hold storages of a file that is not the document's.
+        while (childList.size() != 0)
+            delete childList[static_cast<int>(childList.size()) - 1];
         throw;
     }
 }

@@ -3,6 +3,8 @@
 
 #include <kxlib/kxerrinf.h>
 
+#include <memory>
+
 using namespace KXLib300;
 
 namespace doctest {
@@ -70,12 +72,15 @@ TestDoc* newDocument()
 
 TestDoc* openDocument(const wchar_t* path)
 {
-    auto* document = new TestDoc;
-    if (document->OnOpenDocument(path)) {
-        document->SetPathName(path, FALSE);
-        return document;
+    std::unique_ptr<TestDoc> document(new TestDoc);
+    try {
+        if (document->OnOpenDocument(path)) {
+            document->SetPathName(path, FALSE);
+            return document.release();
+        }
+    } catch (CException* exception) {
+        exception->Delete();
     }
-    delete document;
     return nullptr;
 }
 

@@ -143,7 +143,8 @@ BOOL COleDocument::OnOpenDocument(const wchar_t* path)
         const afx::CaughtException exception(thrown);
         DeleteContents();
         ReleaseRootStorage();
-        ReportSaveLoadException(path, exception.get(), FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        // A report that fails in turn leaves the answer as it is.
+        afx::succeeds([&] { ReportSaveLoadException(path, exception.get(), FALSE, AFX_IDP_FAILED_TO_OPEN_DOC); });
         return FALSE;
     }
     m_bSameAsLoad = TRUE;
@@ -170,7 +171,7 @@ BOOL COleDocument::OnSaveDocument(const wchar_t* path)
             created->Release();
             m_lpRootStg = previous;
         }
-        ReportSaveLoadException(path, exception.get(), TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        afx::succeeds([&] { ReportSaveLoadException(path, exception.get(), TRUE, AFX_IDP_FAILED_TO_SAVE_DOC); });
         return FALSE;
     }
     if (created && previous)

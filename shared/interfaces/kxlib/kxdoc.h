@@ -373,7 +373,8 @@ protected:
     /// A main document, in fixed-key mode with the installation's default key.
     KXDoc();
     /// A child of `parent` (not null), with id `childID`, or the next free one for 0. It copies the parent's key,
-    /// encryption version, fixed-key flag and access mode once, now.
+    /// encryption version, fixed-key flag and access mode once, now. Throws the memory exception when the parent
+    /// cannot list it.
     KXDoc(KXDoc* parent, unsigned long childID);
 
     /// A child with id 0 takes the next free id; a child with an id at or above it raises the next free one past it.
