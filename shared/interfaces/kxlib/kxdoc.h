@@ -409,7 +409,7 @@ protected:
     unsigned long nextStreamID = 1;
     long refCount = 0;
     KXCommandList undoRedoStack;
-    /// Wide, so that a long session's history never wraps.
+    /// Wide, so that a long history never wraps.
     long undoIndex = -1;
     KXSummInfo* summInfo = nullptr;
     KXBool linksUpdated = FALSE;
