@@ -233,3 +233,38 @@ TEST(SaveFailure, KilledSavesLeaveAWholeDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SaveFailure, MemoryRunningOutAnywhereLeavesAWholeFile)
+{
+    kxtest::TempFolder folder;
+    const CString path = folder / L"report.kxd";
+    std::unique_ptr<TestDoc> document(doctest::newDocument());
+    document->texts = {L"old"};
+    document->addChild()->texts = {L"old child"};
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    document->SetPathName(path, FALSE);
+    int saves = 0;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            document->texts = {L"new " + std::to_wstring(++saves)};
+            document->SetModifiedFlag(TRUE, 0, TRUE);
+            document->OnSaveDocument(path);
+        },
+        [&](bool) {
+            EXPECT_NE(document->getIStorage(), nullptr);
+            EXPECT_NE(document->child(0)->getIStorage(), nullptr);
+            EXPECT_TRUE(document->getSameAsLoad() && document->getRemember());
+            // The file on disk is read by a document of its own, through a copy the first one does not hold.
+            const CString copy = folder / L"copy.kxd";
+            ASSERT_TRUE(CopyFileW(document->GetPathName(), copy, FALSE));
+            std::unique_ptr<TestDoc> reopened(doctest::openDocument(copy));
+            ASSERT_NE(reopened, nullptr);
+            ASSERT_EQ(reopened->texts.size(), 1u);
+            EXPECT_EQ(reopened->child(0)->texts, std::vector<std::wstring>{L"old child"});
+        });
+    EXPECT_GT(saves, 10);
+}
+
+} // namespace
