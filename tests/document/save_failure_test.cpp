@@ -171,8 +171,8 @@ std::vector<std::wstring> generation(int number)
     return texts;
 }
 
-/// Not a test of its own: the process that SaveFailure.KilledSavesLeaveAWholeDocument starts and kills.
-TEST(SaveFailure, SavesUntilKilled)
+/// Not a test of its own (hence the prefix): the process that KilledSavesLeaveAWholeDocument starts and kills.
+TEST(SaveFailure, DISABLED_SavesUntilKilled)
 {
     wchar_t target[MAX_PATH] = {};
     if (GetEnvironmentVariableW(kKillTarget, target, MAX_PATH) == 0)
@@ -204,7 +204,8 @@ TEST(SaveFailure, KilledSavesLeaveAWholeDocument)
     int newer = 0;
     for (int kill = 0; kill < 16; ++kill) {
         CString commandLine;
-        commandLine.Format(L"\"%s\" --gtest_filter=SaveFailure.SavesUntilKilled", program);
+        commandLine.Format(
+            L"\"%s\" --gtest_also_run_disabled_tests --gtest_filter=SaveFailure.DISABLED_SavesUntilKilled", program);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
