@@ -4,6 +4,7 @@
 
 #include "dib_blocks.h"
 #include "image_magick.h"
+#include "support/faults.h"
 #include "support/host.h"
 
 #include <memory>
@@ -299,4 +300,35 @@ TEST_F(Image, GdiplusStartsOnceAndStopsWithoutAStart)
     EXPECT_EQ(GetModuleHandleW(L"gdiplus.dll"), nullptr);
     UnloadGdiplus();
     EXPECT_FALSE(IsGdiplusLoaded());
+}
+
+TEST_F(Image, CutAndChangedBlocksGiveAnImageOrNoneNeverACrash)
+{
+    const kxtest::TempFolder folder;
+    kxtest::convert(folder, "-size 3x2 xc:#3060C0 png24:small.png");
+    kxtest::convert(folder, "-size 3x2 xc:#3060C0 bmp3:small.bmp");
+    Bytes dibBlock = kxtest::dibBytes({3, 2, 8}, kxtest::greyTable(4), Bytes(8, 2));
+    reinterpret_cast<BITMAPINFOHEADER*>(dibBlock.data())->biClrUsed = 4;
+    for (const Bytes& valid : {kxtest::readFile(folder / L"small.png"), kxtest::readFile(folder / L"small.bmp"),
+                               dibBlock, enhancedMetafile(200, 100)}) {
+        int created = 0;
+        kxtest::forEachDamage(valid, [&](const Bytes& damaged) {
+            if (damaged.empty())
+                return;
+            const Block block(damaged);
+            const bool recognised = KXImage::IsImage(block.handle);
+            const Held image(KXImage::CreateImage(block.handle));
+            if (!image)
+                return;
+            ++created;
+            EXPECT_TRUE(recognised);
+            TwipSize size;
+            image->getSize(size);
+            if (HGLOBAL copy = image->cloneDIB()) {
+                EXPECT_TRUE(KXDIB::IsDIB(copy));
+                GlobalFree(copy);
+            }
+        });
+        EXPECT_GT(created, 0);
+    }
 }
