@@ -6,6 +6,8 @@
 
 #include <objidl.h>
 
+class CDocTemplate;
+
 /// A document that a host reads and writes. Not safe for concurrent use; it belongs to the user-interface thread.
 class KXFRAME_API CDocument : public CCmdTarget
 {
@@ -20,6 +22,9 @@ class KXFRAME_API CDocument : public CCmdTarget
     /// Takes the full form of `path` and its last part as the title. `addToMRU` is for hosts that keep such a list.
     virtual void SetPathName(const wchar_t* path, BOOL addToMRU = TRUE);
     void ClearPathName();
+
+    /// The template that made the document (CDocTemplate::AddDocument sets it); null for one made by hand.
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     virtual BOOL IsModified() { return m_bModified; }
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
@@ -40,6 +45,10 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
+
+private:
+    friend class CDocTemplate;
+    CDocTemplate* m_pDocTemplate = nullptr;
 };
 
 /// A document kept in a compound file. It holds a reference on its root storage while it has one.
