@@ -8,6 +8,10 @@
 class CDocument;
 class CFrameWnd;
 
+/// Whether two paths name the same file, as far as their text tells: made absolute, with either slash, without regard
+/// to case. FALSE when either cannot be made absolute.
+KXFRAME_API BOOL AfxComparePath(const wchar_t* first, const wchar_t* second);
+
 /// A kind of document: its classes, its resources and the documents of it that are open. The application owns its
 /// templates (CWinApp::AddDocTemplate) and deletes them at its end; a template never deletes its documents, which
 /// close themselves.

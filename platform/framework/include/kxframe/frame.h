@@ -1,6 +1,7 @@
 // Frame windows: a top-level window that holds a view, its menu, its accelerators and its title.
 #pragma once
 
+#include <kxframe/resource_ids.h>
 #include <kxframe/window.h>
 
 class CDocument;

@@ -12,9 +12,6 @@
 // Commands.
 #define ID_FILE_NEW 0xE100
 #define ID_FILE_OPEN 0xE101
-#define ID_FILE_CLOSE 0xE102
-#define ID_FILE_SAVE 0xE103
-#define ID_FILE_SAVE_AS 0xE104
 #define ID_FILE_MRU_FILE1 0xE110
 #define ID_FILE_MRU_LAST 0xE11F ///< Sixteen recent files at most.
 #define ID_APP_EXIT 0xE141
@@ -22,15 +19,12 @@
 // Windows.
 #define AFX_IDW_PANE_FIRST 0xE900 ///< The view of a frame.
 
-// The standard file prompts. The %1 of the prompts stands for the path or the title.
+// The texts of the standard file commands. The %1 of a prompt stands for the path.
 #define AFX_IDS_OPENFILE 0xF000
 #define AFX_IDS_SAVEFILE 0xF001
 #define AFX_IDS_ALLFILTER 0xF002
 #define AFX_IDS_UNTITLED 0xF003
 #define AFX_IDP_INVALID_FILENAME 0xF100
-#define AFX_IDP_FAILED_TO_OPEN_DOC 0xF101
-#define AFX_IDP_FAILED_TO_SAVE_DOC 0xF102
-#define AFX_IDP_ASK_TO_SAVE 0xF103
 #define AFX_IDP_FAILED_TO_CREATE_DOC 0xF104
 
 // Descriptions of exceptions.
