@@ -83,6 +83,11 @@ protected:
     KXHelpManager helpManager;
 
 private:
+    /// Gives the help manager the module's help settings, when it has them.
+    void configureHelp();
+
+    /// Whether InitInstance initialised OLE, which the destructor then ends.
+    bool m_oleStarted = false;
     /// The documents' answers to the last canGoToSleep.
     std::vector<std::pair<CDocument*, short>> m_saveAnswers;
 };
