@@ -1,4 +1,5 @@
 // Documents and OLE documents.
+#include <kxframe/doc_template.h>
 #include <kxframe/document.h>
 
 #include <algorithm>
@@ -6,7 +7,12 @@
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(COleDocument, CDocument)
 
-CDocument::~CDocument() = default;
+CDocument::~CDocument()
+{
+    // A template lists its open documents; one that goes leaves the list, however it was closed.
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
 
 void CDocument::SetTitle(const wchar_t* title)
 {
