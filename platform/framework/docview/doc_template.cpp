@@ -103,6 +103,9 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd* other)
     // A frame that fails to load has deleted itself.
     if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
         return nullptr;
+    // The window title is the first of the template's strings, however the template came by them.
+    if (CString title; GetDocString(title, windowTitle))
+        frame->SetTitle(title);
     return frame;
 }
 

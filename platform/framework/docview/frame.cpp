@@ -92,7 +92,10 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
 BOOL CFrameWnd::Create(const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect, CWnd* parent,
                        const wchar_t* menuName, DWORD exStyle, CCreateContext* context)
 {
+    // A frame that shows its document's name puts it first, as windows of documents do.
     m_dwFrameStyle = style & (FWS_ADDTOTITLE | FWS_PREFIXTITLE);
+    if (m_dwFrameStyle & FWS_ADDTOTITLE)
+        m_dwFrameStyle |= FWS_PREFIXTITLE;
     style &= ~(FWS_ADDTOTITLE | FWS_PREFIXTITLE);
     m_strTitle = title ? title : L"";
     HMENU menu = nullptr;

@@ -1,4 +1,6 @@
 // Views: their place in their document's list and in their frame, painting and command routing.
+#include "docview/docview_internal.h"
+
 #include <kxframe/dc.h>
 #include <kxframe/document.h>
 #include <kxframe/frame.h>
@@ -35,8 +37,15 @@ const struct ViewCallsInstaller
 
 CView::~CView()
 {
-    if (CDocument* document = std::exchange(m_pDocument, nullptr))
-        document->RemoveView(this);
+    CDocument* document = std::exchange(m_pDocument, nullptr);
+    if (!document)
+        return;
+    // A document left without views may close and delete itself; one that keeps others numbers its frames anew.
+    POSITION position = document->GetFirstViewPosition();
+    const bool othersRemain = position && (document->GetNextView(position) != this || position);
+    document->RemoveView(this);
+    if (othersRemain)
+        afx::docview::numberFrames(*document);
 }
 
 CFrameWnd* CView::GetParentFrame() const

@@ -4,9 +4,10 @@
 
 void CWinApp::EnableShellOpen()
 {
-    if (m_atomApp)
+    // The shell starts conversations on the program's name, which AfxWinInit gives the application.
+    if (m_atomApp || !m_pszExeName || !*m_pszExeName)
         return;
-    m_atomApp = ::GlobalAddAtomW(m_pszExeName ? m_pszExeName : L"");
+    m_atomApp = ::GlobalAddAtomW(m_pszExeName);
     m_atomSystemTopic = ::GlobalAddAtomW(L"system");
 }
 

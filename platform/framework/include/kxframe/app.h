@@ -108,8 +108,8 @@ class KXFRAME_API CWinApp : public CWinThread
 
     // The shell.
 
-    /// Lets the shell open documents by DDE: the main frame answers conversations on the application's name and the
-    /// "system" topic.
+    /// Lets the shell open documents by DDE: the main frame answers conversations on the program's name
+    /// (m_pszExeName; nothing without one) and the "system" topic.
     void EnableShellOpen();
     /// Carries out one shell DDE command: [open("path")]; FALSE for any other, which the frame then refuses.
     virtual BOOL OnDDECommand(wchar_t* command);

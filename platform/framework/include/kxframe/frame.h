@@ -9,7 +9,7 @@ class CView;
 struct CCreateContext;
 
 /// Frame styles, kept in the frame's own style bits (never given to Windows).
-inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;  ///< The title shows the active document's name.
+inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;  ///< The title shows the active document's name, first.
 inline constexpr DWORD FWS_PREFIXTITLE = 0x00004000; ///< The document's name comes before the frame's title.
 
 /// The frame of a single-document application, and the base of other frames. The object deletes itself when its
