@@ -9,6 +9,13 @@
 
 namespace afx::docview {
 
+/// What the framework may do to a view that its users may not.
+struct ViewAccess
+{
+    /// The document has taken the view off its list.
+    static void forgetDocument(CView& view) { view.m_pDocument = nullptr; }
+};
+
 /// The distinct frames that show the document's views, in the order of the views.
 std::vector<CFrameWnd*> framesOf(const CDocument& document);
 

@@ -30,6 +30,7 @@ const struct ViewCallsInstaller
             view->OnUpdate(sender, hint, hintObject);
         };
         calls.initialUpdate = [](CView* view) { view->OnInitialUpdate(); };
+        calls.detach = [](CView* view) { afx::docview::ViewAccess::forgetDocument(*view); };
     }
 } viewCallsInstaller;
 

@@ -7,6 +7,10 @@ class CDocTemplate;
 class CDocument;
 class CFrameWnd;
 
+namespace afx::docview {
+struct ViewAccess;
+}
+
 /// What a frame is given while a template creates it: the view to make inside it and the document that view shows.
 struct CCreateContext
 {
@@ -65,4 +69,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CDocument* m_pDocument = nullptr;
+
+private:
+    friend struct afx::docview::ViewAccess;
 };

@@ -195,6 +195,20 @@ class KXFRAME_API CWnd : public CCmdTarget
     /// command nobody carries out is disabled.
     void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler);
 
+    /// Moves values between the object's members and its controls through DoDataExchange: from the controls, with
+    /// validation, when `saveAndValidate`. FALSE when the exchange failed; the user has then been told, the focus is
+    /// on the control concerned, and the members read so far hold their new values.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+    /// A frame's modal state, while a window that it owns is modal: the window and the enabled top-level windows
+    /// that it owns are disabled. States nest; the outermost EndModalState enables exactly the windows that its
+    /// BeginModalState disabled, and an EndModalState without a BeginModalState does nothing.
+    virtual void BeginModalState();
+    virtual void EndModalState();
+    BOOL InModalState() const;
+    /// The outermost frame window among this one and those above it (parents, then owners); null when none is one.
+    CWnd* GetTopLevelFrame() const;
+
     /// Pumps messages until EndModalLoop, and returns the value given there. The quit message is posted again and
     /// gives -1, as does the window's destruction. The object must outlive the loop.
     int RunModalLoop(DWORD flags = 0);
@@ -219,6 +233,8 @@ protected:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     /// The last call that an object gets for its window; the handle is already detached.
     virtual void PostNcDestroy();
+    /// Exchanges the members with the controls (see dialog.h); the default exchanges nothing.
+    virtual void DoDataExchange(CDataExchange* exchange);
 
     /// DefWindowProc for the message being handled, with its original parameters.
     LRESULT Default();
