@@ -11,7 +11,7 @@ namespace kxtest {
 class TestApp : public KXLib300::KXApp
 {
 public:
-    TestApp() : KXApp(nullptr) {}
+    explicit TestApp(const wchar_t* helpKey = nullptr) : KXApp(helpKey) {}
 
     KXLib300::KXString getProductName() const override { return L"kxlib application tests"; }
     CWnd* createMainWindow() override;
@@ -19,6 +19,7 @@ public:
     KXLib300::KXBool canPrintFromShell() const override { return printFromShell; }
 
     using KXApp::registerShellFileTypes;
+    const KXLib300::KXHelpManager& help() const { return helpManager; }
 
     bool failMainWindow = false;
     BOOL registerTypes = FALSE;

@@ -4,6 +4,8 @@
 #include "support/ui.h"
 
 #include <kxframe/frame.h>
+#include <kxlib/kximage.h>
+#include <kxlib/kxlocale.h>
 
 namespace kxtest {
 
@@ -101,6 +103,64 @@ TEST(AppCommandLine, PrintingToAPrinterNamesThePrinterItsDriverAndItsPort)
     EXPECT_EQ(info.m_strPrinterName, L"Office Laser");
     EXPECT_EQ(info.m_strDriverName, L"winspool");
     EXPECT_EQ(info.m_strPortName, L"LPT1:");
+}
+
+} // namespace
+
+namespace {
+
+using namespace kxtest;
+
+TEST(AppStartUp, GivesTheHelpManagerTheModulesHelpSettings)
+{
+    constexpr wchar_t kHelpKey[] = L"SOFTWARE\\kxlib tests\\Help";
+    const IsolatedRegistry registry;
+    KXLib300::KXString language;
+    ASSERT_TRUE(KXLib300::GetLangName(language, LOCALE_USER_DEFAULT));
+    setRegistryNumber(HKEY_LOCAL_MACHINE, kHelpKey, L"Format", KXLib300::chmHelpFormat);
+    setRegistryValue(HKEY_LOCAL_MACHINE, kHelpKey, L"BaseName", L"guide");
+    setRegistryValue(HKEY_LOCAL_MACHINE, kHelpKey, language, L"C:\\help\\mine");
+    const FreshModuleState state;
+    TestApp app(kHelpKey);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.help().getFormat(), KXLib300::chmHelpFormat);
+    EXPECT_EQ(app.help().getBaseName(), L"guide");
+    EXPECT_EQ(app.help().getDirectory(), L"C:\\help\\mine\\");
+    app.m_pMainWnd->DestroyWindow();
+    pumpMessages();
+}
+
+TEST(AppStartUp, AnApplicationWithoutHelpSettingsLeavesItsHelpManagerEmpty)
+{
+    const IsolatedRegistry registry;
+    const FreshModuleState state;
+    TestApp app(L"SOFTWARE\\kxlib tests\\No help");
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.help().getFormat(), KXLib300::noHelpFormat);
+    const ModalAnswers answers({press(IDOK)});
+    EXPECT_EQ(app.showHelp(nullptr, HELP_CONTENTS, 0), KXRProgrammingError)
+        << "the request goes to the help manager, which has no format";
+    EXPECT_EQ(answers.seen().size(), 1u) << "and says so";
+    app.m_pMainWnd->DestroyWindow();
+    pumpMessages();
+}
+
+TEST(AppRun, GdiplusRunsExactlyWhileTheMessageLoopDoes)
+{
+    const FreshModuleState state;
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.m_pMainWnd->DestroyWindow();
+    pumpMessages();
+    ASSERT_FALSE(KXLib300::IsGdiplusLoaded());
+    bool loadedInLoop = false;
+    const IdleScript script({[&] {
+        loadedInLoop = KXLib300::IsGdiplusLoaded() != FALSE;
+        ::PostQuitMessage(7);
+    }});
+    EXPECT_EQ(app.Run(), 7) << "the loop's exit code";
+    EXPECT_TRUE(loadedInLoop);
+    EXPECT_FALSE(KXLib300::IsGdiplusLoaded());
 }
 
 } // namespace
