@@ -1,5 +1,6 @@
 // The shell's file types, registered under HKEY_CLASSES_ROOT and read back from the registry.
 #include "app_fixture.h"
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/registry.h"
 #include "template_fixture.h"
@@ -144,15 +145,25 @@ TEST_F(ShellRegistration, AProgramWhosePathHoldsABlankIsQuotedInItsCommands)
     HMODULE loaded = LoadLibraryW(copy);
     ASSERT_NE(loaded, nullptr);
     app.m_hInstance = loaded;
-    wchar_t registered[MAX_PATH];
-    const CString path = GetShortPathNameW(copy, registered, MAX_PATH) ? CString(registered) : copy;
+    // A volume without short names gives back the long path, blank and all; Wine always makes short names.
+    const ImportPatch longNames(
+        kLibrary, "GetShortPathNameW", +[](LPCWSTR path, LPWSTR out, DWORD capacity) -> DWORD {
+            const DWORD length = static_cast<DWORD>(wcslen(path));
+            if (length >= capacity)
+                return length + 1;
+            wcscpy(out, path);
+            return length;
+        });
+    wchar_t full[MAX_PATH];
+    GetModuleFileNameW(loaded, full, MAX_PATH);
     app.AddDocTemplate(new NoteTemplate<CSingleDocTemplate>(kSingleStrings));
+    app.AddDocTemplate(new NoteTemplate<CMultiDocTemplate>(kMultiStrings));
     app.RegisterShellFileTypes(TRUE);
-    const CString command = *registryValue(HKEY_CLASSES_ROOT, L"Kx.Note\\shell\\open\\command", nullptr);
-    if (path.Find(L' ') >= 0)
-        EXPECT_EQ(command, L"\"" + path + L"\" \"%1\"");
-    else
-        EXPECT_EQ(command, path + L" \"%1\"") << "the short name has no blank, and needs no quotes";
+    const CString quoted = L"\"" + CString(full) + L"\"";
+    EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, L"Kx.Note\\shell\\open\\command", nullptr), quoted + L" \"%1\"");
+    EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, L"Kx.Sketch\\shell\\open\\command", nullptr), quoted + L" /dde");
+    EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, L"Kx.Note\\DefaultIcon", nullptr), CString(full) + L",0")
+        << "the shell reads the icon's place up to its last comma, quotes or not";
     FreeLibrary(loaded);
 }
 
