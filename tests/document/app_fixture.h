@@ -19,6 +19,7 @@ public:
     KXLib300::KXBool canPrintFromShell() const override { return printFromShell; }
 
     using KXApp::registerShellFileTypes;
+    using KXModule::SetSilent;
     const KXLib300::KXHelpManager& help() const { return helpManager; }
 
     bool failMainWindow = false;

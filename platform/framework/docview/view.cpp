@@ -31,6 +31,7 @@ const struct ViewCallsInstaller
         };
         calls.initialUpdate = [](CView* view) { view->OnInitialUpdate(); };
         calls.detach = [](CView* view) { afx::docview::ViewAccess::forgetDocument(*view); };
+        calls.window = [](CView* view) { return view->m_hWnd; };
     }
 } viewCallsInstaller;
 
