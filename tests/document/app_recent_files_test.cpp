@@ -5,6 +5,8 @@
 
 #include <kxframe/recent_files.h>
 
+#include <dlgs.h>
+
 namespace {
 
 using namespace kxtest;
@@ -97,6 +99,64 @@ TEST(FileCommands, TheApplicationMakesANewDocumentOnItsNewCommandAndRemembersOpe
     EXPECT_EQ(listed(*app.m_pRecentFileList), (std::vector<CString>{path}));
     app.CloseAllDocuments(FALSE);
     EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace kxtest;
+
+TEST(FileCommands, OpenAsksForAFileWithTheTemplatesFilterAndOpensIt)
+{
+    const FreshModuleState state;
+    TestApp app;
+    app.AddDocTemplate(new NoteTemplate<CMultiDocTemplate>(kMultiStrings));
+    const CString path = writeNote(L"picked.skp", "picked");
+    CString filter;
+    const ModalAnswers answers({[&](HWND dialog) {
+        // The file-type box shows the template's filter first.
+        const HWND types = GetDlgItem(dialog, cmb1);
+        const auto length = SendMessageW(types, CB_GETLBTEXTLEN, 0, 0);
+        if (length > 0) {
+            SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(filter.GetBuffer(static_cast<int>(length))));
+            filter.ReleaseBuffer(static_cast<int>(length));
+        }
+        SetDlgItemTextW(dialog, cmb13, path);
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }});
+    ASSERT_TRUE(app.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(filter, L"Sketches (*.skp)");
+    ASSERT_EQ(app.GetOpenDocumentCount(), 1);
+    POSITION position = app.GetFirstDocTemplatePosition();
+    CDocTemplate* sketches = app.GetNextDocTemplate(position);
+    position = sketches->GetFirstDocPosition();
+    EXPECT_TRUE(AfxComparePath(sketches->GetNextDoc(position)->GetPathName(), path));
+    app.CloseAllDocuments(FALSE);
+}
+
+TEST(RecentFiles, AFramesMenuShowsTheListWhenItOpens)
+{
+    const FreshModuleState state;
+    TestApp app;
+    app.LoadStdProfileSettings(4);
+    app.AddToRecentFileList(L"C:\\a.kxd");
+    app.AddToRecentFileList(L"C:\\b.kxd");
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, L"Menus"));
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, ID_FILE_MRU_FILE1, L"Recent File");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, kNoteCommand, L"Nobody's command");
+    ::SendMessageW(frame->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.m_hMenu), 0);
+    ASSERT_EQ(popup.GetMenuItemCount(), 4);
+    EXPECT_EQ(popup.GetMenuItemID(0), static_cast<UINT>(ID_FILE_MRU_FILE1));
+    EXPECT_EQ(popup.GetMenuItemID(1), static_cast<UINT>(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(popup.GetMenuState(3, MF_BYPOSITION) & MF_GRAYED, static_cast<UINT>(MF_GRAYED))
+        << "a command that nobody carries out is disabled";
+    EXPECT_EQ(popup.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, 0u);
+    frame->DestroyWindow();
 }
 
 } // namespace
