@@ -62,7 +62,8 @@ BOOL KXApp::InitInstance()
     if (needRegisterShellFileTypes())
         registerShellFileTypes();
     configureHelp();
-    mainWindow->ShowWindow(m_nCmdShow);
+    // A single-document frame made in createMainWindow may have shown itself with the start-up command already.
+    mainWindow->ShowWindow(m_nCmdShow == -1 ? SW_SHOW : m_nCmdShow);
     mainWindow->UpdateWindow();
     mouseWheelRollMessage = RegisterWindowMessageW(kMouseWheelRollMessageName);
     return TRUE;
