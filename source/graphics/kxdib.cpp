@@ -322,16 +322,12 @@ DIBError KXDIB::loadImageFromFile(KXString path)
     } catch (const kximaging::CTextException& failure) {
         return kitFailure(failure.GetCode());
     }
-    OwnedBlock block(GMEM_MOVEABLE | GMEM_SHARE, bitmap.packedSize());
-    {
-        const LockedBlock target(block.get());
-        if (!target)
-            return KXRMemoryFull;
-        std::memcpy(target.data(), bitmap.packed(), bitmap.packedSize());
-    }
-    if (!Attach(block.get()))
+    // The kit's block is a packed DIB in movable memory already, and is taken as it is.
+    HGLOBAL block = bitmap.detach();
+    if (!Attach(block)) {
+        GlobalFree(block);
         return KXRImageLoadFailed;
-    block.release();
+    }
     return KXRNoError;
 }
 

@@ -170,6 +170,8 @@ protected:
     friend class TypeFace;
 
     LOGFONTW getLogFont(short mapped) const;
+    /// The face's family and pitch in one byte, as GDI has them.
+    BYTE pitchAndFamily() const;
     /// Frees the script caches and the printer font, and forgets the mapped name.
     void forgetPrinterFont();
 

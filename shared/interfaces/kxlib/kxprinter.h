@@ -136,6 +136,8 @@ protected:
     /// The mode flag and, with a mode, its generic fields.
     KXReturn storeArchiveForm(KXArchive& archive) const;
     KXReturn loadArchiveForm(KXArchive& archive);
+    /// Everything of a stored printer after the type of its opening record.
+    KXReturn loadRecords(KXRecordArchive& archive, unsigned short type);
 
     /// Owned; null when there is none.
     DEVMODEW* mode = nullptr;
@@ -185,6 +187,8 @@ protected:
     KXBool createContext(CDC& dc, short isDC, const wchar_t* driver, const wchar_t* device, const wchar_t* port);
     /// Looks the printer name up among the installed printers: driver and port from there, or all three emptied.
     void findInstalled();
+    /// The names of the opening record, which also become the saved names.
+    KXReturn loadNames(KXRecordArchive& archive);
     /// Read from the spooler when still empty.
     const KXString& getSpoolerDriverName() const;
 

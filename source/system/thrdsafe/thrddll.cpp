@@ -76,9 +76,10 @@ KXReturn KXThreadSafeDLL::unloadDLL()
     if (m_bThreadSafe)
         forgetThreadSafety();
     if (m_loadCounted) {
-        KXModule* module = KXModule::GetModule();
-        KX_ASSERT(module->m_nDllsLoaded >= 1);
-        --module->m_nDllsLoaded;
+        if (KXModule* module = KXModule::GetModule()) {
+            KX_ASSERT(module->m_nDllsLoaded >= 1);
+            --module->m_nDllsLoaded;
+        }
         m_loadCounted = false;
     }
     return KXRNoError;
@@ -133,7 +134,8 @@ KXReturn KXThreadSafeDLL::loadThreadSafeFunc()
 void KXThreadSafeDLL::forgetThreadSafety()
 {
     KX_ASSERT(m_pInitedThreadArray != nullptr && m_pfnInitPerThread != nullptr && m_pfnUninitPerThread != nullptr);
-    if (KXThreadSafeDLLArray* listed = KXModule::GetModule()->m_pThreadSafeDLLArray)
+    const KXModule* module = KXModule::GetModule();
+    if (KXThreadSafeDLLArray* listed = module ? module->m_pThreadSafeDLLArray.load() : nullptr)
         listed->mt_remove(this);
     // A thread that has not uninitialised by now is reported by the array's own check.
     delete m_pInitedThreadArray;
