@@ -150,6 +150,26 @@ TEST_F(Templates, TheMainWindowAsksEveryDocumentBeforeItClosesThemAll)
     delete main;
 }
 
+TEST_F(Templates, ClosingTheMainFrameAsksFirstThenClosesTheDocumentAndTheFrame)
+{
+    CDocTemplate* notes = add<CSingleDocTemplate>(kSingleStrings);
+    CDocument* document = notes->OpenDocumentFile(nullptr);
+    ASSERT_NE(document, nullptr);
+    const HWND main = afx::handleOf(host().m_pMainWnd);
+    ASSERT_EQ(main, framesOf(document).front()->m_hWnd);
+
+    NoteDocument::allowClose = FALSE;
+    ::SendMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(::IsWindow(main));
+    EXPECT_EQ(count(notes), 1);
+
+    NoteDocument::allowClose = TRUE;
+    ::SendMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(main));
+    EXPECT_EQ(host().m_pMainWnd, nullptr);
+    EXPECT_EQ(NoteDocument::alive, 0);
+}
+
 TEST_F(Templates, DestroyingTheLastViewClosesAnAutoDeletingDocumentButNotOneThatIsHeld)
 {
     CDocTemplate* sketches = add<CMultiDocTemplate>(kMultiStrings);
