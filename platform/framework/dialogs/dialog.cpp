@@ -263,11 +263,14 @@ INT_PTR CDialog::runModal(const DLGTEMPLATE* dialogTemplate, HINSTANCE instance)
 
 void CDialog::EndDialog(int result)
 {
-    if (m_continueModal)
+    // Not the system's EndDialog: Wine's enables the owner there even when the dialog never disabled it, and the
+    // owner's state belongs to whoever disabled it. Hiding is all the system's does besides, on Windows too.
+    if (m_continueModal) {
         EndModalLoop(result);
-    else
-        m_nModalResult = result;
-    ::EndDialog(m_hWnd, result);
+        return;
+    }
+    m_nModalResult = result;
+    ShowWindow(SW_HIDE);
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
