@@ -57,11 +57,20 @@ KXDialog::KXDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent),
 
 KXDialog::~KXDialog()
 {
+    // The window goes first, while its brushes and its template still exist.
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+    freeBrushes();
+    unlockTemplate();
+}
+
+void KXDialog::freeBrushes()
+{
     // Every entry, not only those before the first null: a control without a brush may sit between two with one.
     for (size_t i = 0; i < m_tabBackgroundBrushCount; ++i)
         delete m_tabBackgroundBrushes[i];
-    delete[] m_tabBackgroundBrushes;
-    unlockTemplate();
+    delete[] std::exchange(m_tabBackgroundBrushes, nullptr);
+    m_tabBackgroundBrushCount = 0;
 }
 
 bool KXDialog::loadTemplate(WORD id)
@@ -136,8 +145,8 @@ BOOL KXDialog::OnInitDialog()
     CDialog::OnInitDialog();
     if (dialogs::isAppThemed() && getTabBackgroundControlIDs()) {
         m_themed = 1;
+        freeBrushes(); // those of an earlier window of this object
         m_tabBackgroundBrushes = buildBackgroundBrushes();
-        m_tabBackgroundBrushCount = 0;
         while (m_tabBackgroundBrushes && getTabBackgroundControlIDs()[m_tabBackgroundBrushCount])
             ++m_tabBackgroundBrushCount;
     }

@@ -94,6 +94,11 @@ TEST(DialogFont, TheRatiosAreThoseOfTheReferenceDialogMadeWithTheFont)
     EXPECT_DOUBLE_EQ(SingletonDialogFont::geXRatio(), static_cast<double>(larger.cx) / own.cx);
     EXPECT_DOUBLE_EQ(SingletonDialogFont::geYRatio(), static_cast<double>(larger.cy) / own.cy);
     EXPECT_GT(SingletonDialogFont::geXRatio(), 1.0);
+
+    CDialog shown;
+    ASSERT_TRUE(shown.Create(IDD_DIALOG_FONT_REFERENCE));
+    shown.ShowWindow(SW_SHOWNOACTIVATE);
+    kxtest::Picture(shown).save(L"dialog-font-reference");
 }
 
 TEST(DialogFont, ADialogGivenTheFontEqualsTheSameDialogCompiledWithIt)

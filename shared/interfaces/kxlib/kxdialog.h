@@ -98,6 +98,7 @@ private:
     /// Gives the holder the dialog font and keeps its memory locked; null on failure.
     const DLGTEMPLATE* lockWithDialogFont();
     void unlockTemplate();
+    void freeBrushes();
 
     CBrush** m_tabBackgroundBrushes = nullptr;
     size_t m_tabBackgroundBrushCount = 0; ///< The entries of the array before its terminator, null ones too.
