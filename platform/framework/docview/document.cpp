@@ -1,10 +1,21 @@
-// Documents and OLE documents.
+// Documents: path and title, the modified flag and the view list.
+#include <kxframe/app.h>
 #include <kxframe/document.h>
+#include <kxframe/exception.h>
 
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
-IMPLEMENT_DYNAMIC(COleDocument, CDocument)
+
+namespace afx {
+
+ViewCalls& viewCalls()
+{
+    static ViewCalls calls;
+    return calls;
+}
+
+} // namespace afx
 
 CDocument::~CDocument() = default;
 
@@ -33,6 +44,52 @@ void CDocument::ClearPathName()
     m_strPathName.Empty();
 }
 
+void CDocument::AddView(CView* view)
+{
+    if (!view || m_viewList.Find(view))
+        return;
+    m_viewList.AddTail(view);
+    OnChangedViewList();
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    const POSITION position = m_viewList.Find(view);
+    if (!position)
+        return;
+    m_viewList.RemoveAt(position);
+    if (const auto detach = afx::viewCalls().detach)
+        detach(view);
+    OnChangedViewList();
+}
+
+void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)
+{
+    const auto update = afx::viewCalls().update;
+    if (!update)
+        return;
+    for (POSITION position = GetFirstViewPosition(); position;) {
+        CView* view = GetNextView(position);
+        if (view != sender)
+            update(view, sender, hint, hintObject);
+    }
+}
+
+void CDocument::SendInitialUpdate()
+{
+    const auto initialUpdate = afx::viewCalls().initialUpdate;
+    if (!initialUpdate)
+        return;
+    for (POSITION position = GetFirstViewPosition(); position;)
+        initialUpdate(GetNextView(position));
+}
+
+void CDocument::OnChangedViewList()
+{
+    if (m_viewList.IsEmpty() && m_bAutoDelete)
+        OnCloseDocument();
+}
+
 void CDocument::DeleteContents() {}
 
 BOOL CDocument::OnNewDocument()
@@ -43,6 +100,16 @@ BOOL CDocument::OnNewDocument()
     return TRUE;
 }
 
+BOOL CDocument::OnOpenDocument(const wchar_t*)
+{
+    return FALSE;
+}
+
+BOOL CDocument::OnSaveDocument(const wchar_t*)
+{
+    return FALSE;
+}
+
 void CDocument::OnCloseDocument()
 {
     DeleteContents();
@@ -50,35 +117,43 @@ void CDocument::OnCloseDocument()
         delete this;
 }
 
-COleDocument::~COleDocument()
+BOOL CDocument::SaveModified()
 {
-    ReleaseRootStorage();
-    if (m_ptd)
-        CoTaskMemFree(std::exchange(m_ptd, nullptr));
+    return !IsModified();
 }
 
-void COleDocument::SetRootStorage(IStorage* storage)
+BOOL CDocument::DoSave(const wchar_t* path, BOOL replace)
 {
-    if (storage)
-        storage->AddRef();
-    ReleaseRootStorage();
-    m_lpRootStg = storage;
+    const CString target = path ? CString(path) : m_strPathName;
+    if (target.IsEmpty() || !OnSaveDocument(target))
+        return FALSE;
+    if (replace)
+        SetPathName(target);
+    return TRUE;
 }
 
-void COleDocument::ReleaseRootStorage()
+BOOL CDocument::DoFileSave()
 {
-    if (m_lpRootStg)
-        std::exchange(m_lpRootStg, nullptr)->Release();
+    return DoSave(m_strPathName.IsEmpty() ? nullptr : static_cast<const wchar_t*>(m_strPathName));
 }
 
-void COleDocument::OnCloseDocument()
+void CDocument::OnFileClose()
 {
-    // The storage goes before the document may delete itself.
-    const BOOL autoDelete = m_bAutoDelete;
-    m_bAutoDelete = FALSE;
-    CDocument::OnCloseDocument();
-    ReleaseRootStorage();
-    m_bAutoDelete = autoDelete;
-    if (autoDelete)
-        delete this;
+    if (SaveModified())
+        OnCloseDocument();
 }
+
+void CDocument::ReportSaveLoadException(const wchar_t* path, CException* exception, BOOL, UINT defaultPrompt)
+{
+    CString prompt;
+    if (exception) {
+        wchar_t text[256] = {};
+        if (exception->GetErrorMessage(text, 256))
+            prompt = text;
+    }
+    if (prompt.IsEmpty())
+        AfxFormatString1(prompt, defaultPrompt, path ? path : L"");
+    AfxMessageBox(prompt, MB_ICONEXCLAMATION, defaultPrompt);
+}
+
+void CDocument::PreCloseFrame(CFrameWnd*) {}

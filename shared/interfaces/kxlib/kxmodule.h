@@ -10,6 +10,8 @@
 namespace KXLib300 {
 
 class DiagnosticLog;
+class KXDLLServerThread;
+class KXThreadSafeDLLArray;
 enum KXHelpFormat : int; // <kxlib/kxhelp.h>
 
 /// Joins the library's classes and resources to the current module state. A DLL with a state of its own calls it
@@ -156,6 +158,21 @@ protected:
 private:
     KXString m_tempFolder;
     mutable CCriticalSection m_tempFolderLock;
+
+    // The DLL server thread's, for <kxlib/thrdsafe/thrddll.h>. Init and Uninit change the thread, the flag, the array
+    // and the procedure on one controlling thread while no other thread uses them; the count changes on the server
+    // thread.
+    friend class KXThreadSafeDLL;
+    friend class KXDLLServerThread;
+
+    std::atomic<KXDLLServerThread*> m_pServerThread = nullptr;
+    std::atomic<BOOL> m_bMultiThreadMode = FALSE;
+    /// The thread-safe DLL loads done in multi-thread mode and not yet undone.
+    std::atomic<long> m_nDllsLoaded = 0;
+    /// The loaded DLLs that declare themselves thread-safe; owned; null outside multi-thread mode.
+    std::atomic<KXThreadSafeDLLArray*> m_pThreadSafeDLLArray = nullptr;
+    /// What the server thread's window is to run; set by Init, which the thread checks.
+    WNDPROC m_ServerWindowProc = nullptr;
 };
 
 } // namespace KXLib300

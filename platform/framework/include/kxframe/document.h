@@ -1,10 +1,37 @@
-// Documents: a document's path, title and modified flag, and the compound file that an OLE document lives in.
+// Documents: a document's path, title, modified flag and views, and the compound file that an OLE document lives in.
 #pragma once
 
 #include <kxframe/command.h>
+#include <kxframe/list.h>
 #include <kxframe/string.h>
 
 #include <objidl.h>
+
+class CArchive;
+class CDocItem;
+class CException;
+class CFrameWnd;
+class CView;
+
+namespace afx {
+
+/// What a document asks of its views. The view module fills these in when it loads; until then a document's views
+/// are only counted. Both run on the user-interface thread.
+struct ViewCalls
+{
+    /// The view's OnUpdate.
+    void (*update)(CView* view, CView* sender, LPARAM hint, CObject* hintObject) = nullptr;
+    /// The view's OnInitialUpdate.
+    void (*initialUpdate)(CView* view) = nullptr;
+    /// The view forgets its document, which has taken it off its list.
+    void (*detach)(CView* view) = nullptr;
+    /// The view's window.
+    HWND (*window)(CView* view) = nullptr;
+};
+
+KXFRAME_API ViewCalls& viewCalls();
+
+} // namespace afx
 
 /// A document that a host reads and writes. Not safe for concurrent use; it belongs to the user-interface thread.
 class KXFRAME_API CDocument : public CCmdTarget
@@ -24,12 +51,45 @@ class KXFRAME_API CDocument : public CCmdTarget
     virtual BOOL IsModified() { return m_bModified; }
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
 
+    // Views. The document does not own them; a view enlists itself and leaves before it goes.
+
+    /// Appends `view` unless it is already listed, then calls OnChangedViewList.
+    void AddView(CView* view);
+    /// Removes `view` when listed (the view forgets the document), then calls OnChangedViewList, which may delete
+    /// this document.
+    void RemoveView(CView* view);
+    POSITION GetFirstViewPosition() const { return m_viewList.GetHeadPosition(); }
+    CView* GetNextView(POSITION& position) const { return m_viewList.GetNext(position); }
+    int GetViewCount() const { return static_cast<int>(m_viewList.GetCount()); }
+    /// Tells every view but `sender` of the change, in the order they were added.
+    void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr);
+    /// Gives every view its initial update.
+    void SendInitialUpdate();
+    /// Closes a document that has no views left and deletes itself.
+    virtual void OnChangedViewList();
+
     /// Empties the document's data; the base has none.
     virtual void DeleteContents();
     /// Empties the document, forgets its path and clears its modified flag.
     virtual BOOL OnNewDocument();
+    /// The base reads nothing and answers FALSE: documents that are files override it.
+    virtual BOOL OnOpenDocument(const wchar_t* path);
+    /// The base writes nothing and answers FALSE: documents that are files override it.
+    virtual BOOL OnSaveDocument(const wchar_t* path);
     /// Empties the document and, when m_bAutoDelete is set, deletes it.
     virtual void OnCloseDocument();
+    /// Whether the document may close: the base answers TRUE when it is not modified; a host that asks overrides it.
+    virtual BOOL SaveModified();
+    /// Saves to `path`, else to the document's own path. The base saves with OnSaveDocument when it has a path.
+    virtual BOOL DoSave(const wchar_t* path, BOOL replace = TRUE);
+    /// Saves under the document's own path.
+    virtual BOOL DoFileSave();
+    /// Asks SaveModified and closes the document when it allows it.
+    virtual void OnFileClose();
+    /// Shows the exception's message, else `defaultPrompt` with the path. Deletes nothing.
+    virtual void ReportSaveLoadException(const wchar_t* path, CException* exception, BOOL saving, UINT defaultPrompt);
+    /// Called before `frame` closes; the base does nothing.
+    virtual void PreCloseFrame(CFrameWnd* frame);
 
     /// Whether the document deletes itself when it is closed.
     BOOL m_bAutoDelete = TRUE;
@@ -40,15 +100,36 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
+    CList<CView*> m_viewList;
+};
+
+/// An item of a document: the base of its client items. The document owns its items and deletes them with itself.
+class KXFRAME_API CDocItem : public CCmdTarget
+{
+    DECLARE_SERIAL(CDocItem)
+
+    CDocItem() = default;
+    ~CDocItem() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    /// Static items show a picture only; they are never modified.
+    virtual BOOL IsBlank() const { return FALSE; }
+    /// Whether the item changed since it was last saved; the base keeps nothing.
+    virtual BOOL IsModified() { return FALSE; }
+
+    CDocument* m_pDocument = nullptr;
 };
 
 /// A document kept in a compound file. It holds a reference on its root storage while it has one.
+///
+/// The client items follow the document's own data in the main stream: a 32-bit count, then each item through the
+/// archive's object protocol.
 class KXFRAME_API COleDocument : public CDocument
 {
     DECLARE_DYNAMIC(COleDocument)
 
     COleDocument() = default;
-    /// Releases the root storage.
+    /// Deletes the items and releases the root storage.
     ~COleDocument() override;
 
     /// Makes the document keep its data in a compound file.
@@ -61,7 +142,43 @@ class KXFRAME_API COleDocument : public CDocument
     void SetRootStorage(IStorage* storage);
     void ReleaseRootStorage();
 
+    // Client items.
+
+    /// The document takes `item`; an item of another document leaves that one first.
+    void AddItem(CDocItem* item);
+    /// The document lets go of `item` without deleting it.
+    void RemoveItem(CDocItem* item);
+    POSITION GetStartPosition() const { return m_docItemList.GetHeadPosition(); }
+    CDocItem* GetNextItem(POSITION& position) const { return m_docItemList.GetNext(position); }
+    int GetItemCount() const { return static_cast<int>(m_docItemList.GetCount()); }
+    /// Tells the items whether the storage they were saved into is the document's now. The base items keep nothing.
+    virtual void CommitItems(BOOL success);
+    /// Raises the next item number past `number`.
+    void fixupNextItemNumber(DWORD number);
+    /// The sub-storage in which client item `itemNumber` keeps its object: "Item " and the number in decimal.
+    static CString GetItemStorageName(DWORD itemNumber);
+    /// Marks the document modified when an item that is not static reports a change.
+    virtual void UpdateModifiedFlag();
+
+    /// Writes or reads the client items: a 32-bit count, then each item as an object. Loading adds them.
+    void Serialize(CArchive& archive) override;
+
+    /// A new document gets a temporary root storage, which goes with its last release; an embedded one keeps the
+    /// storage that its container gave it.
+    BOOL OnNewDocument() override;
+    /// Opens the compound file transacted and read-write, else read-only, and reads it with LoadFromStorage.
+    /// A failure is reported (ReportSaveLoadException) and leaves the document empty without storage.
+    BOOL OnOpenDocument(const wchar_t* path) override;
+    /// Creates the compound file at `path` and writes the document into it with SaveToStorage.
+    BOOL OnSaveDocument(const wchar_t* path) override;
     void OnCloseDocument() override;
+    /// Deletes the client items.
+    void DeleteContents() override;
+
+    /// Reads the document from the root storage; throws on failure. The base reads nothing.
+    virtual void LoadFromStorage();
+    /// Writes the document, or `object` when it is not null, into the root storage; throws on failure.
+    virtual void SaveToStorage(CObject* object = nullptr);
 
     IStorage* m_lpRootStg = nullptr;
     BOOL m_bCompoundFile = FALSE;
@@ -73,4 +190,7 @@ class KXFRAME_API COleDocument : public CDocument
     DWORD m_dwNextItemNumber = 1;
     /// The target device of the document's drawing; null for the screen. The document owns it (CoTaskMemFree).
     DVTARGETDEVICE* m_ptd = nullptr;
+
+protected:
+    CList<CDocItem*> m_docItemList;
 };

@@ -30,3 +30,25 @@
 // One string for each cause, in the order of the causes.
 #define AFX_IDP_FILE_NONE 0xF1A0
 #define AFX_IDP_ARCH_NONE 0xF1B0
+
+// Commands of documents.
+#define ID_FILE_CLOSE 0xE102
+#define ID_FILE_SAVE 0xE103
+#define ID_OLE_EDIT_LINKS 0xE201
+#define ID_OLE_EDIT_CONVERT 0xE202
+#define ID_OLE_VERB_FIRST 0xE210
+#define ID_OLE_VERB_LAST 0xE21F
+
+// The name of a document that has none yet.
+#define AFX_IDS_UNTITLED 0xF003
+
+// Prompts about documents; each takes the document's path.
+#define AFX_IDP_FAILED_TO_OPEN_DOC 0xF101
+#define AFX_IDP_FAILED_TO_SAVE_DOC 0xF102
+#define AFX_IDP_FAILED_INVALID_PATH 0xF121
+#define AFX_IDP_FAILED_DISK_FULL 0xF122
+#define AFX_IDP_FAILED_ACCESS_READ 0xF123
+#define AFX_IDP_FAILED_ACCESS_WRITE 0xF124
+#define AFX_IDP_FAILED_IO_ERROR_READ 0xF125
+#define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF126
+#define AFX_IDP_ASK_TO_DISCARD 0xF18E
