@@ -138,6 +138,27 @@ TEST_F(PortText, AScreenPortMakesThePrintersFaceAtItsOwnScaleOnceASelection)
     EXPECT_EQ(GetObjectType(turned), 0u);
 }
 
+TEST_F(PortText, DetachingOrDestroyingPutsAStockFontInPlaceOfThePortsOwn)
+{
+    kxtest::Picture other(100, 50);
+    HGDIOBJ made = nullptr;
+    {
+        KXPort port(picture.dc());
+        ASSERT_TRUE(port.selectFont(font, 90));
+        made = selectedFont(picture.dc());
+        EXPECT_EQ(port.detach(), &picture.dc());
+        EXPECT_EQ(selectedFont(picture.dc()), GetStockObject(SYSTEM_FONT));
+        EXPECT_EQ(GetObjectType(made), 0u);
+
+        port.attach(other.dc());
+        ASSERT_TRUE(port.selectFont(font, 0));
+        made = selectedFont(other.dc());
+        ASSERT_NE(made, GetStockObject(SYSTEM_FONT));
+    }
+    EXPECT_EQ(selectedFont(other.dc()), GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(GetObjectType(made), 0u) << "deleted, not left selected";
+}
+
 TEST_F(PortText, AFontObjectSelectedMeanwhileLeavesTheFontsRecord)
 {
     KXPort plain(picture.dc());
