@@ -25,6 +25,8 @@ struct ViewCalls
     void (*initialUpdate)(CView* view) = nullptr;
     /// The view forgets its document, which has taken it off its list.
     void (*detach)(CView* view) = nullptr;
+    /// The view's window.
+    HWND (*window)(CView* view) = nullptr;
 };
 
 KXFRAME_API ViewCalls& viewCalls();
@@ -153,11 +155,16 @@ class KXFRAME_API COleDocument : public CDocument
     virtual void CommitItems(BOOL success);
     /// Raises the next item number past `number`.
     void fixupNextItemNumber(DWORD number);
+    /// The sub-storage in which client item `itemNumber` keeps its object: "Item " and the number in decimal.
+    static CString GetItemStorageName(DWORD itemNumber);
+    /// Marks the document modified when an item that is not static reports a change.
+    virtual void UpdateModifiedFlag();
 
     /// Writes or reads the client items: a 32-bit count, then each item as an object. Loading adds them.
     void Serialize(CArchive& archive) override;
 
-    /// A new document gets a temporary root storage, which goes with its last release.
+    /// A new document gets a temporary root storage, which goes with its last release; an embedded one keeps the
+    /// storage that its container gave it.
     BOOL OnNewDocument() override;
     /// Opens the compound file transacted and read-write, else read-only, and reads it with LoadFromStorage.
     /// A failure is reported (ReportSaveLoadException) and leaves the document empty without storage.
