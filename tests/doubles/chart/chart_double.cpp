@@ -24,8 +24,9 @@ std::string throwingName;
 std::atomic<unsigned> dwell{0};
 std::atomic<int> inside{0};
 std::atomic<int> overlaps{0};
+std::atomic<bool> recording{true};
 
-std::string text(const wchar_t* value)
+[[maybe_unused]] std::string text(const wchar_t* value)
 {
     if (!value)
         return "(null)";
@@ -35,37 +36,42 @@ std::string text(const wchar_t* value)
     return narrow;
 }
 
-std::string format(const void* value)
+[[maybe_unused]] std::string format(const std::string& value)
+{
+    return value;
+}
+
+[[maybe_unused]] std::string format(const void* value)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%p", value);
     return buffer;
 }
-std::string format(long value)
+[[maybe_unused]] std::string format(long value)
 {
     return std::to_string(value);
 }
-std::string format(int value)
+[[maybe_unused]] std::string format(int value)
 {
     return std::to_string(value);
 }
-std::string format(unsigned value)
+[[maybe_unused]] std::string format(unsigned value)
 {
     return std::to_string(value);
 }
-std::string format(short value)
+[[maybe_unused]] std::string format(short value)
 {
     return std::to_string(value);
 }
-std::string format(unsigned short value)
+[[maybe_unused]] std::string format(unsigned short value)
 {
     return std::to_string(value);
 }
-std::string format(unsigned long long value)
+[[maybe_unused]] std::string format(unsigned long long value)
 {
     return std::to_string(value);
 }
-std::string format(double value)
+[[maybe_unused]] std::string format(double value)
 {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.17g", value);
@@ -93,6 +99,8 @@ public:
     {
         if (inside.fetch_add(1) > 0)
             ++overlaps;
+        if (!recording)
+            return;
         std::string line = name;
         ((line += '\t', line += format(arguments)), ...);
         const std::lock_guard lock(guard);
@@ -132,6 +140,7 @@ DOUBLE_API void ChartDoubleReset()
     const std::lock_guard lock(guard);
     calls.clear();
     answers.clear();
+    recording = true;
     throwingName.clear();
     dwell = 0;
     overlaps = 0;
@@ -165,6 +174,12 @@ DOUBLE_API void ChartDoubleThrow(const char* name)
 DOUBLE_API void ChartDoubleDwell(unsigned milliseconds)
 {
     dwell = milliseconds;
+}
+
+/// Off, the calls are neither recorded nor answered as asked: for timing.
+DOUBLE_API void ChartDoubleRecord(int on)
+{
+    recording = on != 0;
 }
 
 DOUBLE_API int ChartDoubleOverlaps()
@@ -320,14 +335,7 @@ DOUBLE_API short InitExternalPtr(void* external, wchar_t* name)
     return call.answer<short>();
 }
 
-DOUBLE_API short StdFormat(double value, void* format, short options, wchar_t* output, unsigned long long size)
-{
-    Call call("StdFormat", value, format, options, output, size);
-    const short answer = call.answer<short>();
-    if (output && size > 0)
-        lstrcpynW(output, L"formatted", static_cast<int>(size));
-    return answer;
-}
+DEFINE_ENTRY(short, StdFormat, (double a, void* b, short c, wchar_t* d, unsigned long long e), (a, b, c, d, e))
 
 #endif // CHART_PARTIAL
 #endif // CHART_ENGINE
