@@ -49,6 +49,8 @@ void throwIfFailed(HRESULT status)
     throw exception;
 }
 
+constexpr BYTE kByReference = 0x40;
+
 /// The arguments of one call, in the reverse order that IDispatch::Invoke reads them; the texts made for the call
 /// are freed with it.
 class Arguments
@@ -72,8 +74,9 @@ public:
 private:
     void take(VARIANT& value, BYTE code, va_list& arguments)
     {
-        value.vt = code;
-        if (code & VT_BYREF) {
+        // A parameter code marks a reference with 0x40, which stands for VT_BYREF.
+        value.vt = code & kByReference ? static_cast<VARTYPE>((code & ~kByReference) | VT_BYREF) : code;
+        if (value.vt & VT_BYREF) {
             value.byref = va_arg(arguments, void*);
             return;
         }
@@ -307,10 +310,12 @@ COleDispatchDriver::COleDispatchDriver(const COleDispatchDriver& source) noexcep
 
 const COleDispatchDriver& COleDispatchDriver::operator=(const COleDispatchDriver& source) noexcept
 {
-    if (source.m_lpDispatch)
-        source.m_lpDispatch->AddRef();
+    // Read first: the source may be this driver.
+    LPDISPATCH shared = source.m_lpDispatch;
+    if (shared)
+        shared->AddRef();
     ReleaseDispatch();
-    m_lpDispatch = source.m_lpDispatch;
+    m_lpDispatch = shared;
     m_bAutoRelease = TRUE;
     return *this;
 }
