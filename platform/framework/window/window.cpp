@@ -250,7 +250,7 @@ public:
     }
 };
 
-void AfxHookWindowCreate(CWnd* window)
+void AfxHookWindowCreate(CWnd* window, ATOM windowClass)
 {
     auto& data = threadData();
     if (!data.creationHook) {
@@ -259,7 +259,7 @@ void AfxHookWindowCreate(CWnd* window)
             AfxThrowResourceException();
     }
     data.creating = window;
-    data.creatingClass = 0;
+    data.creatingClass = windowClass;
     data.creationRefused = false;
 }
 

@@ -271,10 +271,29 @@ private:
         ~OwnedFont() { reset(); }
 
         /// Takes `handle` only while empty.
-        bool take(HFONT handle);
+        bool take(HFONT handle)
+        {
+            if (m_handle)
+                return false;
+            m_handle = handle;
+            return true;
+        }
         /// Gives the handle up without deleting it.
-        HFONT release();
-        void reset();
+        HFONT release()
+        {
+            HFONT handle = m_handle;
+            m_handle = nullptr;
+            return handle;
+        }
+        /// Deletes the handle, leaving the thread's last error alone.
+        void reset()
+        {
+            if (HFONT handle = release()) {
+                const DWORD lastError = ::GetLastError();
+                ::DeleteObject(handle);
+                ::SetLastError(lastError);
+            }
+        }
         HFONT get() const { return m_handle; }
 
     private:

@@ -114,6 +114,13 @@ class KXFRAME_API CDC : public CObject
     void FillSolidRect(const RECT* rect, COLORREF color);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
     void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
+    /// Moves the feedback of a drag: inverts with the brush's pattern (PATINVERT) a border `size` thick inside `rect`,
+    /// having first inverted back the border last drawn (`lastRect` with `lastSize` and `lastBrush`, which is `brush`
+    /// when null). Where the two borders overlap with one brush, those pixels are not touched at all. A null rectangle
+    /// stands for none; a null `brush` draws nothing. Drawing the same rectangle again as the last one erases it and
+    /// leaves every pixel as it was. Clipped to the context's clip box; the selected brush is put back.
+    void DrawDragRect(const RECT* rect, SIZE size, const RECT* lastRect, SIZE lastSize, CBrush* brush,
+                      CBrush* lastBrush = nullptr);
 
     // Pixels.
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }

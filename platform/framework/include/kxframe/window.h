@@ -365,8 +365,9 @@ KXFRAME_API LRESULT CALLBACK AfxWndProc(HWND handle, UINT message, WPARAM wParam
 /// Runs the object's WindowProc in its module state, with the message recorded for Default. No exception leaves it.
 KXFRAME_API LRESULT AfxCallWndProc(CWnd* window, HWND handle, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
-/// Makes `window` the object of the next window that this thread creates, from that window's first message on.
-KXFRAME_API void AfxHookWindowCreate(CWnd* window);
+/// Makes `window` the object of the next window that this thread creates, from that window's first message on. With
+/// a class atom, only a window of that class counts, so that windows the system makes first on the way are passed by.
+KXFRAME_API void AfxHookWindowCreate(CWnd* window, ATOM windowClass = 0);
 /// Ends that; FALSE when no window was created.
 KXFRAME_API BOOL AfxUnhookWindowCreate();
 
