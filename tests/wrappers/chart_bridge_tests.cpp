@@ -474,6 +474,23 @@ TEST_F(ChartBridge, LoadingInitialisesTheEngineOnceAndTheLastUnloadFinishesIt)
     EXPECT_TRUE(PGDLL::unloadPGDLL(1)); // nothing loaded
 }
 
+TEST_F(ChartBridge, EveryApplicationObjectThatLoadedNeedsAnUnloadOfItsOwn)
+{
+    ASSERT_TRUE(PGDLL::loadPGDLL());
+    const kxtest::FreshModuleState state;
+    kxtest::HostModule other;
+    ASSERT_TRUE(PGDLL::loadPGDLL());
+    {
+        const afx::ModuleStateScope main(AfxGetAppModuleState());
+        ASSERT_TRUE(PGDLL::unloadPGDLL(1));
+    }
+    engine->answer("IOclose", 9);
+    EXPECT_EQ(IOclose(nullptr), 9); // the other application still holds it
+    ASSERT_TRUE(PGDLL::unloadPGDLL(1));
+    EXPECT_EQ(IOclose(nullptr), 2);
+    other.ExitInstance();
+}
+
 TEST_F(ChartBridge, AnUnloadThatKeepsTheLoaderLetsTheNextLoadStartAgain)
 {
     ASSERT_TRUE(PGDLL::loadPGDLL());

@@ -360,6 +360,15 @@ TEST_F(MapXControl, CreatesTheControlInBothFormsAndAnUnregisteredClassGivesZero)
         EXPECT_EQ(map.GetZoom(), -1.0);      // no control any more
         EXPECT_EQ(control->references(), 0); // every reference the site took was given back
     }
+    {
+        // The stand-in keeps no storage: the control is refused, and nothing is left behind.
+        CMemFile empty;
+        CMapX map;
+        EXPECT_FALSE(map.Create(L"map", WS_CHILD, CRect(0, 0, 50, 50), &parent, 13, &empty, TRUE));
+        EXPECT_EQ(map.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(map.GetControlUnknown(), nullptr);
+        EXPECT_EQ(kxtest::MapControlClass::lastControl()->references(), 0);
+    }
 }
 
 } // namespace
