@@ -198,6 +198,32 @@ TEST_F(DibDecode, CutAndChangedCopiesFailCleanly)
     }
 }
 
+TEST_F(DibDecode, BitFieldBmpFilesReadTheirMasksWithinTheFile)
+{
+    // A BMP file of `dib`, its rows right behind the header and table of `tableBytes`.
+    auto bmpFile = [](const Bytes& dib, std::size_t headerAndTable) {
+        const std::size_t size = 14 + dib.size(), offset = 14 + headerAndTable;
+        Bytes file = {'B', 'M'};
+        for (const std::size_t value : {size, std::size_t(0), offset})
+            for (int i = 0; i < 4; ++i)
+                file.push_back(static_cast<BYTE>(value >> 8 * i));
+        file.insert(file.end(), dib.begin(), dib.end());
+        return file;
+    };
+    // A mask as wide as the pixel: its full value is full red.
+    const Bytes wide = kxtest::dibBytes({1, 1, 32, BI_BITFIELDS}, kxtest::hex("FF FF FF FF  00 00 00 00  00 00 00 00"),
+                                        kxtest::hex("FF FF FF FF"));
+    kxtest::writeFile(folder / L"wide.bmp", bmpFile(wide, 52));
+    KXDIB decoded;
+    ASSERT_OK(decoded.loadImageFromFile(folder / L"wide.bmp"));
+    EXPECT_EQ(kxtest::dibRgb(decoded.getHandle()), kxtest::hex("FF 00 00"));
+
+    // A 44-byte header holds only the first mask; the other two would lie past the file's end.
+    const Bytes cut = kxtest::dibBytes({1, 1, 16, BI_BITFIELDS, 0, 3780, 44}, {}, kxtest::hex("1F 00 00 00"));
+    kxtest::writeFile(folder / L"cut.bmp", bmpFile(cut, 44));
+    EXPECT_EQ(decoded.loadImageFromFile(folder / L"cut.bmp"), KXRImageLoadFailed);
+}
+
 TEST_F(DibDecode, TopDownBmpFileIsTurnedBottomUp)
 {
     // 2 x 2 at 24 bits, the height negative: the first row in the file is the top one.
