@@ -265,3 +265,29 @@ TEST_F(DibDecode, RunningOutOfMemoryFailsCleanly)
             });
     }
 }
+
+TEST_F(DibDecode, NoMemoryForTheBitmapFailsCleanlyInEveryFormat)
+{
+    // libtiff's own allocations cannot be failed one by one (it reads on through a failed one while it sets a
+    // directory's fields), but the bitmap that every decoder fills can: its block is refused.
+    const char* const files[] = {"tif:block.tif", "png:block.png", "jpg:block.jpg", "bmp3:block.bmp"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        kxtest::convert(folder, "source.png -compress LZW " + std::string(file));
+        const CString path = folder / CString(std::string(file).substr(std::string(file).find(':') + 1).c_str());
+        KXDIB dib;
+        DIBError result = KXRNoError;
+        {
+            const kxtest::ImportPatch patch(
+                kxtest::kLibrary, "GlobalAlloc", +[](UINT, SIZE_T) -> HGLOBAL {
+                    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+                    return nullptr;
+                });
+            result = dib.loadImageFromFile(path);
+        }
+        EXPECT_EQ(result, KXRMemoryFull);
+        EXPECT_EQ(dib.getHandle(), nullptr);
+        // With memory back, the same file decodes.
+        EXPECT_OK(dib.loadImageFromFile(path));
+    }
+}
