@@ -10,6 +10,9 @@
 #include "core/kxassert.h"
 #include "graphics/load_object.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace KXLib300 {
 namespace {
 
@@ -43,6 +46,15 @@ bool isFamily(int value)
 bool isPitch(int value)
 {
     return value == defaultPitch || value == fixedPitch || value == variablePitch;
+}
+
+bool isCharSet(int value)
+{
+    static constexpr int kCharSets[] = {
+        ansiCharSet,   defaultCharSet, symbolCharSet,  shiftJISCharSet, hangeulCharSet,    johabCharSet,
+        gb2312CharSet, big5CharSet,    greekCharSet,   turkishCharSet,  vietnameseCharSet, hebrewCharSet,
+        arabicCharSet, balticCharSet,  russianCharSet, thaiCharSet,     eastEuropeCharSet, oemCharSet};
+    return std::find(std::begin(kCharSets), std::end(kCharSets), value) != std::end(kCharSets);
 }
 
 /// The font's stored fields, read or written; a record holds them in this order.
@@ -139,6 +151,9 @@ KXReturn FontManager::serialize(KXArchive& archive)
     for (unsigned long index = 0; index < count; ++index) {
         TypeFace* face = nullptr;
         KX_RETURN_IF_FAILED(loadElement(archive, face));
+        // A face listed twice would be deleted twice.
+        if (m_faces.hasMember(face))
+            return fail(KXRBadFormat, __LINE__);
         if (!m_faces.add(face)) {
             delete face;
             return fail(KXRMemoryFull, __LINE__);
@@ -162,7 +177,7 @@ KXReturn TypeFace::serialize(KXArchive& archive)
     KX_RETURN_IF_FAILED(archive.load(flag));
     // Writers put the family and the pitch in either of the two.
     const int both = first | second;
-    KX_ASSERT(isFamily(both & 0xF0) && isPitch(both & 0x0F));
+    KX_ASSERT(isFamily(both & 0xF0) && isPitch(both & 0x0F) && isCharSet(charSet));
     family = static_cast<FontFamily>(both & 0xF0);
     pitch = static_cast<FontPitch>(both & 0x0F);
     unsigned long count = 0;
@@ -170,6 +185,10 @@ KXReturn TypeFace::serialize(KXArchive& archive)
     for (unsigned long index = 0; index < count; ++index) {
         LogicalFont* font = nullptr;
         KX_RETURN_IF_FAILED(loadElement(archive, font));
+        // A face owns the fonts it lists, each once, and each must name it: a font of another face, or one listed
+        // twice, would be deleted twice or outlive its face. Such a font stays with whoever else holds it.
+        if (font->myFace != this || fonts.hasMember(font))
+            return fail(KXRBadFormat, __LINE__);
         if (!fonts.add(font)) {
             delete font;
             return fail(KXRMemoryFull, __LINE__);

@@ -185,7 +185,8 @@ KXBool KXDIB::Attach(void* h)
 {
     if (!h || !IsDIB(h))
         return FALSE;
-    if (hDIB)
+    // Attaching the block it holds already must not free it.
+    if (hDIB && hDIB != h)
         KX_VERIFY(GlobalFree(hDIB) == nullptr);
     hDIB = h;
     const LockedBlock block(hDIB);

@@ -199,10 +199,10 @@ KXBool KXPort::getTextExtentExPoint(const wchar_t* text, int count, int, int* fi
 
 int KXPort::getNumFittingCharacters(const wchar_t* text, int count, int maxWidth, int& fitWidth)
 {
+    fitWidth = 0;
     if (!KX_VERIFY(!IsWindows95()))
         return -1;
     KXPort& port = measuringPort(count > 0);
-    fitWidth = 0;
     if (count <= 0)
         return 0;
     const int deviceWidth = port.transform.mapXNoOffset(maxWidth);
@@ -308,8 +308,9 @@ KXBool KXPort::drawString(long x, long y, unsigned options, TwipRect& clip, cons
         else
             transform.mapXNoOffset(twipAdvances, advances.data(), characters, true, x);
         deviceAdvances = advances.data();
-    } else if (!forPrinter && !IsWindows95() && characters > 0) {
-        // The printer's layout, each boundary rounded once.
+    } else if (!forPrinter && !IsWindows95() && characters > 0 && characters <= kMostMeasured) {
+        // The printer's layout, each boundary rounded once. A longer text than the platform is asked to measure is
+        // laid out by the shaping library on this context, as on a printer.
         ScratchBuffer<long, kStackCharacters> positions(count + 1);
         if (positions.data() && getTextExtentExPoint(text, characters, -1, nullptr, positions.data(), nullptr, FALSE)) {
             int previous = vertical ? transform.mapYNoOffset(positions[0]) : transform.mapXNoOffset(positions[0]);

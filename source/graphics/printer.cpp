@@ -78,7 +78,7 @@ Printer* Printer::GetPrinter(const wchar_t* driver, const wchar_t* device, const
     if (device && *device) {
         PrinterNames names{driver, device, port};
         if (exact || findInstalledPrinter(names)) {
-            printer = new (std::nothrow) SpecificPrinter(names.driver, names.device, names.port, mode);
+            printer = GetSpecificPrinter(names.driver, names.device, names.port, mode);
             if (exact)
                 return ifValid(printer);
         }
@@ -99,8 +99,7 @@ Printer* Printer::GetDefaultPrinter(const DEVMODEW* mode, short noFallback)
     if (mode && currentDefaultPrinter(names)) {
         const OwnedMode generic = genericFormOf(mode);
         if (generic) {
-            auto* printer = new (std::nothrow) DefaultPrinter(names.driver, names.device, names.port, generic.get());
-            if (Printer* valid = ifValid(printer))
+            if (Printer* valid = ifValid(GetDefaultPrinter(names.driver, names.device, names.port, generic.get())))
                 return valid;
         }
     }
@@ -117,6 +116,18 @@ Printer* Printer::GetDefaultPrinter(short noFallback)
             return valid;
     }
     return noFallback ? nullptr : GetUnPrinter();
+}
+
+Printer* Printer::GetSpecificPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port,
+                                     const DEVMODEW* mode)
+{
+    return new (std::nothrow) SpecificPrinter(driver, device, port, mode);
+}
+
+Printer* Printer::GetDefaultPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port,
+                                    const DEVMODEW* mode)
+{
+    return new (std::nothrow) DefaultPrinter(driver, device, port, mode);
 }
 
 Printer* Printer::GetUnPrinter()
@@ -182,6 +193,10 @@ void* Printer::makeDevMode()
     if (!block)
         return nullptr;
     void* bytes = GlobalLock(block);
+    if (!bytes) {
+        GlobalFree(block);
+        return nullptr;
+    }
     std::memcpy(bytes, mode, size);
     GlobalUnlock(block);
     return block;

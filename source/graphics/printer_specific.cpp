@@ -219,6 +219,10 @@ void* SpecificPrinter::makeDevNames()
     if (!block)
         return nullptr;
     auto* names = static_cast<DEVNAMES*>(GlobalLock(block));
+    if (!names) {
+        GlobalFree(block);
+        return nullptr;
+    }
     names->wDriverOffset = sizeof(DEVNAMES) / sizeof(wchar_t);
     names->wDeviceOffset = static_cast<WORD>(names->wDriverOffset + driver.GetLength() + 1);
     names->wOutputOffset = static_cast<WORD>(names->wDeviceOffset + device.GetLength() + 1);

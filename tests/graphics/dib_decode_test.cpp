@@ -197,3 +197,45 @@ TEST_F(DibDecode, CutAndChangedCopiesFailCleanly)
         EXPECT_GT(refused, 10);
     }
 }
+
+TEST_F(DibDecode, TopDownBmpFileIsTurnedBottomUp)
+{
+    // 2 x 2 at 24 bits, the height negative: the first row in the file is the top one.
+    Bytes file = kxtest::hex("42 4D 46 00 00 00 00 00 00 00 36 00 00 00");
+    const Bytes dib =
+        kxtest::dibBytes({2, -2, 24}, {}, kxtest::hex("00 00 FF  00 FF 00  00 00  FF 00 00  FF FF FF  00 00"));
+    file.insert(file.end(), dib.begin(), dib.end());
+    kxtest::writeFile(folder / L"topdown.bmp", file);
+    KXDIB decoded;
+    ASSERT_OK(decoded.loadImageFromFile(folder / L"topdown.bmp"));
+    EXPECT_EQ(decoded.getPelSize(), CSize(2, 2));
+    EXPECT_EQ(kxtest::dibRgb(decoded.getHandle()), kxtest::hex("FF 00 00  00 FF 00  00 00 FF  FF FF FF"));
+}
+
+TEST_F(DibDecode, RunningOutOfMemoryFailsCleanly)
+{
+    // TIFF is not among them: libtiff itself reads through a failed allocation while it sets a directory's fields.
+    const char* const files[] = {"png:memory.png", "jpg:memory.jpg", "bmp3:memory.bmp"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        kxtest::convert(folder, "source.png " + std::string(file));
+        const CString path = folder / CString(std::string(file).substr(std::string(file).find(':') + 1).c_str());
+        DIBError result = KXRNoError;
+        bool attached = false;
+        kxtest::forEachFailingAllocation(
+            [&] {
+                KXDIB dib;
+                result = dib.loadImageFromFile(path);
+                attached = dib.getHandle() != nullptr;
+            },
+            [&](bool failed) {
+                if (!failed) {
+                    EXPECT_EQ(result, KXRNoError);
+                    EXPECT_TRUE(attached);
+                } else if (result != KXRNoError) {
+                    EXPECT_TRUE(result == KXRMemoryFull || result == KXRImageLoadFailed) << result;
+                    EXPECT_FALSE(attached);
+                }
+            });
+    }
+}

@@ -4,6 +4,7 @@
 #include "dib_blocks.h"
 #include "image_magick.h"
 #include "support/host.h"
+#include "support/ui.h"
 
 using namespace KXLib300;
 using kxtest::Bytes;
@@ -119,6 +120,10 @@ TEST_F(Dib, AttachRefusesWhatIsNoBitmapAndKeepsTheOldOne)
     GlobalFree(junk);
     EXPECT_EQ(dib.getHandle(), before);
     EXPECT_EQ(dib.getPelSize(), CSize(2, 2));
+
+    // Its own block again: kept, not freed.
+    EXPECT_TRUE(dib.Attach(before));
+    EXPECT_EQ(kxtest::globalBytes(before).size(), 40u + 16);
 
     HGLOBAL detached = dib.Detach();
     EXPECT_EQ(detached, before);
@@ -349,4 +354,31 @@ TEST_F(Dib, LoadingReportsWhyAFileGivesNoBitmap)
     EXPECT_EQ(dib.loadImageFromFile(folder / L"notes.txt"), FEFileNotFound);
     CloseHandle(held);
     EXPECT_EQ(dib.getHandle(), nullptr);
+}
+
+// Red and green below, blue and white above; stretched to fill the rectangle, and nothing for an empty one.
+TEST_F(Dib, DrawsIntoARectangleOfDeviceUnits)
+{
+    KXDIB dib;
+    const Bytes colours =
+        kxtest::dibBytes({2, 2, 24}, {}, kxtest::hex("00 00 FF  00 FF 00  00 00  FF 00 00  FF FF FF  00 00"));
+    ASSERT_TRUE(dib.Attach(kxtest::globalWith(colours)));
+    kxtest::Picture picture(40, 40);
+    CRect empty(10, 10, 10, 30);
+    EXPECT_TRUE(dib.drawDIB(&picture.dc(), empty, 24));
+    for (const COLORREF pixel : picture.pixels())
+        ASSERT_EQ(pixel, RGB(255, 255, 255));
+    CRect rect(0, 0, 40, 40);
+    EXPECT_TRUE(dib.drawDIB(&picture.dc(), rect, 24));
+    // Halftone stretching blends the four colours towards the middle; each corner keeps its own.
+    auto resembles = [](COLORREF pixel, COLORREF colour) {
+        return std::abs(GetRValue(pixel) - GetRValue(colour)) < 48 &&
+               std::abs(GetGValue(pixel) - GetGValue(colour)) < 48 &&
+               std::abs(GetBValue(pixel) - GetBValue(colour)) < 48;
+    };
+    EXPECT_PRED2(resembles, picture.pixel(1, 38), RGB(255, 0, 0));
+    EXPECT_PRED2(resembles, picture.pixel(38, 38), RGB(0, 255, 0));
+    EXPECT_PRED2(resembles, picture.pixel(1, 1), RGB(0, 0, 255));
+    EXPECT_PRED2(resembles, picture.pixel(38, 1), RGB(255, 255, 255));
+    picture.save(L"dib_stretched");
 }

@@ -211,6 +211,37 @@ TEST(OlderFontCaches, AMissingPrinterOrFaceOrAnObjectOfAnotherClassIsADamagedFil
     }
 }
 
+TEST(OlderFontCaches, AFaceOrFontListedTwiceOrAFontOfAnotherFaceIsADamagedFile)
+{
+    // Objects: FontManager 2, UnPrinter 4, the face Arial 6, its first font 8.
+    const Bytes manager = newClass("FontManager") + hex("00 05") + kAbsentPrinter;
+    const Bytes arial = newClass("TypeFace") + hex("00 05") + archiveString("Arial") + hex("22 00 00 00  00 00  00 00");
+    const Bytes font = newClass("LogicalFont") + hex("00 05  06 00  01 00 00 00 00 00 90 01 0C 00");
+    // A face of the class already read (class 5), with no fonts.
+    const Bytes otherFace = hex("05 80 00 05") + archiveString("Other") + hex("22 00 00 00  00 00  00 00  00 00 00 00");
+    const Bytes fontOfOther = newClass("LogicalFont") + hex("00 05") + otherFace + hex("01 00 00 00 00 00 90 01 0C 00");
+
+    struct DamageCase
+    {
+        const char* what;
+        Bytes stored;
+    };
+    const DamageCase cases[] = {
+        {"a font listed twice", manager + hex("01 00 00 00") + arial + hex("02 00 00 00") + font + hex("08 00")},
+        {"a face listed twice", manager + hex("02 00 00 00") + arial + hex("01 00 00 00") + font + hex("06 00")},
+        {"a font of another face", manager + hex("01 00 00 00") + arial + hex("01 00 00 00") + fontOfOther},
+    };
+    for (const DamageCase& damage : cases) {
+        const LoadedCache cache(damage.stored);
+        EXPECT_EQ(cache.status, KXRBadFormat) << damage.what;
+        EXPECT_EQ(cache.fonts, nullptr) << damage.what;
+    }
+    // The same bytes with each listed once load.
+    const LoadedCache whole(manager + hex("01 00 00 00") + arial + hex("01 00 00 00") + font);
+    ASSERT_OK(whole.status);
+    EXPECT_EQ(whole.fonts->getFontCount(), 1);
+}
+
 TEST(OlderFontCaches, NothingIsWrittenInTheOlderForm)
 {
     FontManager fonts;

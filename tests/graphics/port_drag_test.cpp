@@ -32,8 +32,10 @@ TEST_F(PortDrag, ShownOutsideTheRectangleAndErasedWithoutATrace)
     const TwipRect rect{150, 150, 750, 450};
     port.drawDragRect(&rect, nullptr);
     picture.save(L"port_drag_shown");
+    // Inverted with the classic look's light grey guideline colour.
+    constexpr COLORREF kGuideline = RGB(0xC0, 0xC0, 0xC0);
     for (const CPoint outside : {CPoint(18, 40), CPoint(60, 17), CPoint(101, 40), CPoint(60, 62)})
-        EXPECT_NE(picture.pixel(outside.x, outside.y), before[outside.y * 300 + outside.x]) << outside.x;
+        EXPECT_EQ(picture.pixel(outside.x, outside.y), before[outside.y * 300 + outside.x] ^ kGuideline) << outside.x;
     for (const CPoint clear :
          {CPoint(20, 40), CPoint(60, 20), CPoint(99, 40), CPoint(60, 59), CPoint(16, 40), CPoint(104, 40)})
         EXPECT_EQ(picture.pixel(clear.x, clear.y), before[clear.y * 300 + clear.x]) << clear.x;

@@ -5,6 +5,7 @@
 #include <kxlib/kxprinter.h>
 
 #include "doubles/usp10/recording.h"
+#include "support/assertions.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/printers.h"
@@ -135,6 +136,27 @@ TEST_F(PortText, AScreenPortMakesThePrintersFaceAtItsOwnScaleOnceASelection)
     ASSERT_TRUE(port->selectFont(nullptr, 0));
     EXPECT_EQ(selectedFont(picture.dc()), GetStockObject(SYSTEM_FONT));
     EXPECT_EQ(GetObjectType(turned), 0u);
+}
+
+TEST_F(PortText, DetachingOrDestroyingPutsAStockFontInPlaceOfThePortsOwn)
+{
+    kxtest::Picture other(100, 50);
+    HGDIOBJ made = nullptr;
+    {
+        KXPort port(picture.dc());
+        ASSERT_TRUE(port.selectFont(font, 90));
+        made = selectedFont(picture.dc());
+        EXPECT_EQ(port.detach(), &picture.dc());
+        EXPECT_EQ(selectedFont(picture.dc()), GetStockObject(SYSTEM_FONT));
+        EXPECT_EQ(GetObjectType(made), 0u);
+
+        port.attach(other.dc());
+        ASSERT_TRUE(port.selectFont(font, 0));
+        made = selectedFont(other.dc());
+        ASSERT_NE(made, GetStockObject(SYSTEM_FONT));
+    }
+    EXPECT_EQ(selectedFont(other.dc()), GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(GetObjectType(made), 0u) << "deleted, not left selected";
 }
 
 TEST_F(PortText, AFontObjectSelectedMeanwhileLeavesTheFontsRecord)
@@ -277,6 +299,9 @@ protected:
         return none;
     }
 
+    void TearDown() override { EXPECT_THAT(assertions.failures(), testing::IsEmpty()) << "no check failed"; }
+
+    kxtest::AssertionLog assertions;
     kxtest::IsolatedRegistry registry{{HKEY_LOCAL_MACHINE}};
     TwipRect clip{0, 0, 14400, 2880};
 };
@@ -289,19 +314,30 @@ TEST_F(PortTextOutput, TheBaselineGoesWhereThePrintersWouldBe)
     ASSERT_TRUE(port.extTextOut(1440, 720, 0, clip, L"Total", 5, nullptr, TA_TOP, nullptr));
     EXPECT_EQ(lastCall(kxtest::RecordedScriptCall::output).y, 300);
 
-    // Whatever font the context holds, the text is moved by the difference of its ascent from the printer's.
+    // Whatever font the context holds, the text is moved by the difference of its ascent from the printer's: down
+    // the page for level text, and across it for a font turned a quarter, right at 90 degrees and left at 270.
     KXPort screen(picture.dc());
-    ASSERT_TRUE(screen.selectFont(big, 0));
     CFont small;
     small.CreatePointFont(100, kFace, &picture.dc());
-    screen.selectFontObject(&small);
-    TEXTMETRICW metrics{};
-    picture.dc().GetTextMetrics(&metrics);
-    const long shift = big->getAscent() - MulDiv(metrics.tmAscent, 1440, 96);
-    ASSERT_GT(shift, 150) << "a 24-point ascent over a 10-point one";
-    ASSERT_TRUE(screen.extTextOut(1440, 720, 0, clip, L"Total", 5, nullptr, TA_TOP, nullptr));
-    EXPECT_EQ(lastCall(kxtest::RecordedScriptCall::output).y, MulDiv(720 + shift, 96, 1440));
-    EXPECT_EQ(lastCall(kxtest::RecordedScriptCall::output).x, 96);
+    const struct
+    {
+        unsigned short degrees;
+        int across;
+        int down;
+    } turns[] = {{0, 0, 1}, {90, 1, 0}, {270, -1, 0}};
+    for (const auto& turn : turns) {
+        ASSERT_TRUE(screen.selectFont(big, turn.degrees));
+        screen.selectFontObject(&small);
+        TEXTMETRICW metrics{};
+        picture.dc().GetTextMetrics(&metrics);
+        const long shift = big->getAscent() - MulDiv(metrics.tmAscent, 1440, 96);
+        ASSERT_GT(shift, 150) << "a 24-point ascent over a 10-point one";
+        ASSERT_TRUE(screen.extTextOut(1440, 720, 0, clip, L"Total", 5, nullptr, TA_TOP, nullptr));
+        const kxtest::RecordedScriptCall& output = lastCall(kxtest::RecordedScriptCall::output);
+        EXPECT_EQ(CPoint(output.x, output.y),
+                  CPoint(MulDiv(1440 + turn.across * shift, 96, 1440), MulDiv(720 + turn.down * shift, 96, 1440)))
+            << turn.degrees;
+    }
     screen.selectFont(nullptr, 0);
 }
 
@@ -349,6 +385,11 @@ TEST_F(PortTextOutput, LongTextIsDrawnWhole)
     EXPECT_TRUE(screen->drawString(0, 0, 0, clip, text.c_str(), static_cast<unsigned>(text.size()), TA_TOP,
                                    advances.data(), nullptr));
     EXPECT_EQ(lastCall(kxtest::RecordedScriptCall::analyse).length, 20000);
+
+    // Longer than the platform is asked to measure at once, the screen's text is laid out by the shaping library.
+    EXPECT_TRUE(screen->drawString(0, 0, 0, clip, text.c_str(), 9000, TA_TOP, nullptr, nullptr));
+    EXPECT_EQ(lastCall(kxtest::RecordedScriptCall::analyse).length, 9000);
+    EXPECT_FALSE(lastCall(kxtest::RecordedScriptCall::analyse).advancesGiven);
 }
 
 } // namespace

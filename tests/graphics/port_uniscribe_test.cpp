@@ -118,6 +118,30 @@ private:
     HMODULE m_module;
 };
 
+/// The user's digit substitution as the system's own library records and applies it, packed as the stand-in packs
+/// what it hears.
+WORD userDigitSubstitution()
+{
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    const HMODULE library = LoadLibraryW(CString(system) + L"\\usp10.dll");
+    if (!library)
+        return 0;
+    const auto record = reinterpret_cast<decltype(&ScriptRecordDigitSubstitution)>(
+        reinterpret_cast<void*>(GetProcAddress(library, "ScriptRecordDigitSubstitution")));
+    const auto apply = reinterpret_cast<decltype(&ScriptApplyDigitSubstitution)>(
+        reinterpret_cast<void*>(GetProcAddress(library, "ScriptApplyDigitSubstitution")));
+    SCRIPT_DIGITSUBSTITUTE digits{};
+    SCRIPT_CONTROL control{};
+    SCRIPT_STATE state{};
+    WORD packed = 0;
+    if (record && apply && SUCCEEDED(record(LOCALE_USER_DEFAULT, &digits)) &&
+        SUCCEEDED(apply(&digits, &control, &state)))
+        packed = static_cast<WORD>(control.uDefaultLanguage | (state.fDigitSubstitute << 15));
+    FreeLibrary(library);
+    return packed;
+}
+
 /// A port on a picture whose shaping library is the recording one, bound at the first text output.
 class PortTextCalls : public testing::Test
 {
@@ -166,6 +190,10 @@ TEST_F(PortTextCalls, BindsTheFamilysLibraryAtTheFirstOutputAndDrawsThroughIt)
     EXPECT_EQ(analysis.flags, DWORD{SSA_LINK | SSA_GLYPHS | SSA_FALLBACK});
     EXPECT_EQ(analysis.requiredWidth, 0);
     EXPECT_FALSE(analysis.advancesGiven);
+    EXPECT_EQ(analysis.textAlign, UINT{TA_TOP}) << "the caller's alignment, for the call";
+    const WORD digits = userDigitSubstitution();
+    EXPECT_NE(digits & 0x7FFF, 0) << "the user's locale names a digit language";
+    EXPECT_EQ(analysis.digitSubstitute, digits) << "the user's digit substitution, applied";
     const kxtest::RecordedScriptCall& output = recording[1];
     EXPECT_EQ(output.kind, kxtest::RecordedScriptCall::output);
     EXPECT_EQ(output.x, 10);

@@ -3,6 +3,8 @@
 
 #include <kxlib/diaglog.h>
 
+#include "graphics/spooler.h"
+#include "support/printers.h"
 #include "support/registry.h"
 
 #include <cstring>
@@ -52,6 +54,72 @@ TEST(PaperSizes, StandardisingFindsTheTablesPaperOrKeepsTheSizeGiven)
         EXPECT_EQ(mode.dmPaperLength, paper.expectedLength);
         EXPECT_EQ(mode.dmPaperWidth, paper.expectedWidth);
     }
+}
+
+TEST(PaperSizes, APaperIsFittedToThePapersThePrinterLists)
+{
+    // The tests' printer lists letter and A4, and not A3.
+    installTestPrinter();
+    struct FitCase
+    {
+        PaperCase paper;
+        bool fitted;
+    };
+    const FitCase cases[] = {
+        {{"a listed code", DM_PAPERSIZE | kDimensions, DMPAPER_A4, 2970, 2100, DM_PAPERSIZE, DMPAPER_A4, 0, 0}, true},
+        {{"an unlisted code with a size", DM_PAPERSIZE | kDimensions | DM_FORMNAME, DMPAPER_A3, 4200, 2970,
+          DM_PAPERSIZE | kDimensions, 0, 4200, 2970},
+         true},
+        {{"an unlisted code alone", DM_PAPERSIZE, DMPAPER_A3, 0, 0, DM_PAPERSIZE, DMPAPER_A3, 0, 0}, true},
+        {{"no code", kDimensions, 0, 2970, 2100, kDimensions, 0, 2970, 2100}, false},
+    };
+    for (const FitCase& fit : cases) {
+        const PaperCase& paper = fit.paper;
+        SCOPED_TRACE(paper.what);
+        DEVMODEW mode = genericMode(paper.fields);
+        mode.dmPaperSize = paper.code;
+        mode.dmPaperLength = paper.length;
+        mode.dmPaperWidth = paper.width;
+        short unavailable = FALSE;
+        EXPECT_EQ(setPaperSizeForPrinter(kTestPrinter, kTestPrinterPort, &mode, unavailable) != FALSE, fit.fitted);
+        EXPECT_FALSE(unavailable);
+        EXPECT_EQ(mode.dmFields, paper.expectedFields);
+        EXPECT_EQ(mode.dmPaperSize, paper.expectedCode);
+        EXPECT_EQ(mode.dmPaperLength, paper.expectedLength);
+        EXPECT_EQ(mode.dmPaperWidth, paper.expectedWidth);
+    }
+
+    // A named printer asks its driver first: the base rule would have kept A3 and dropped the size.
+    DEVMODEW a3 = genericMode(DM_PAPERSIZE | kDimensions);
+    a3.dmPaperSize = DMPAPER_A3;
+    a3.dmPaperLength = 4200;
+    a3.dmPaperWidth = 2970;
+    SpecificPrinter printer(L"", kTestPrinter, kTestPrinterPort, nullptr);
+    printer.standardisePaperSize(&a3);
+    EXPECT_EQ(a3.dmPaperSize, 0);
+    EXPECT_EQ(a3.dmPaperLength, 4200);
+
+    // A driver that lists no papers marks its printer unavailable, and the base rule decides.
+    SpoolerCalls silent = systemSpoolerCalls();
+    silent.deviceCapabilities = [](LPCWSTR, LPCWSTR, WORD, LPWSTR, const DEVMODEW*) -> int { return -1; };
+    const SpoolerCalls previous = SetSpoolerCalls(silent);
+    DEVMODEW a4 = genericMode(DM_PAPERSIZE | kDimensions);
+    a4.dmPaperSize = DMPAPER_A4;
+    a4.dmPaperLength = 2970;
+    short unavailable = FALSE;
+    const KXBool fitted = setPaperSizeForPrinter(kTestPrinter, kTestPrinterPort, &a4, unavailable);
+    SpecificPrinter broken(L"", kTestPrinter, kTestPrinterPort, nullptr);
+    DEVMODEW a3again = a3;
+    a3again.dmPaperSize = DMPAPER_A3;
+    a3again.dmFields = DM_PAPERSIZE | kDimensions;
+    broken.standardisePaperSize(&a3again);
+    SetSpoolerCalls(previous);
+    EXPECT_FALSE(fitted);
+    EXPECT_TRUE(unavailable);
+    EXPECT_EQ(a4.dmPaperLength, 2970);
+    EXPECT_EQ(a3again.dmPaperSize, DMPAPER_A3);
+    EXPECT_EQ(a3again.dmPaperLength, 0);
+    EXPECT_EQ(a3again.dmFields, DWORD(DM_PAPERSIZE));
 }
 
 TEST(PaperSizes, ACopyDropsTheSizeOfAStandardPaperOnly)

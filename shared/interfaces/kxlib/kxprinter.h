@@ -123,6 +123,13 @@ class KXLIB_API Printer : public KXObject
 protected:
     explicit Printer(const DEVMODEW* mode);
 
+    /// A new printer of that kind with these names (`device` not empty) and a copy of `mode`; null when memory runs
+    /// out. Nothing is checked against the installed printers.
+    static Printer* GetSpecificPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port,
+                                       const DEVMODEW* mode);
+    static Printer* GetDefaultPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port,
+                                      const DEVMODEW* mode);
+
     KXBool setupICPort();
     void resetICPort();
 

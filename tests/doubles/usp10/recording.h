@@ -25,6 +25,7 @@ struct RecordedScriptCall
     bool advancesGiven;
     int advances[kRecordedUnits]; ///< The first advances, when given.
     WORD digitSubstitute;         ///< The control's uDefaultLanguage and the state's fDigitSubstitute, packed.
+    UINT textAlign;               ///< The context's text alignment while it is analysed.
     // Output.
     int x;
     int y;

@@ -66,6 +66,7 @@ HRESULT WINAPI ScriptStringAnalyse(HDC dc, const void* text, int length, int gly
     call.charSet = charSet;
     call.flags = flags;
     call.requiredWidth = requiredWidth;
+    call.textAlign = GetTextAlign(dc);
     const int recorded = length < kxtest::kRecordedUnits - 1 ? length : kxtest::kRecordedUnits - 1;
     if (text && recorded > 0)
         std::memcpy(call.text, text, static_cast<size_t>(recorded) * sizeof(wchar_t));

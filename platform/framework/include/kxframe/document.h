@@ -9,6 +9,7 @@
 
 class CArchive;
 class CDocItem;
+class CDocTemplate;
 class CException;
 class CFrameWnd;
 class CView;
@@ -47,6 +48,9 @@ class KXFRAME_API CDocument : public CCmdTarget
     /// Takes the full form of `path` and its last part as the title. `addToMRU` is for hosts that keep such a list.
     virtual void SetPathName(const wchar_t* path, BOOL addToMRU = TRUE);
     void ClearPathName();
+
+    /// The template that made the document (CDocTemplate::AddDocument sets it); null for one made by hand.
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     virtual BOOL IsModified() { return m_bModified; }
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
@@ -101,6 +105,10 @@ protected:
     CString m_strPathName;
     BOOL m_bModified = FALSE;
     CList<CView*> m_viewList;
+
+private:
+    friend class CDocTemplate;
+    CDocTemplate* m_pDocTemplate = nullptr;
 };
 
 /// An item of a document: the base of its client items. The document owns its items and deletes them with itself.
