@@ -332,6 +332,10 @@ public:
     void UpdateModifiedFlag() override;
     /// Closes a main document when SaveModified allows it.
     void closeDocument();
+    /// `name` when it is not empty. Otherwise the application's file prompt, in save mode with title string
+    /// `titleId`, starting from the path name or a short name made from the title (a child starts from nothing);
+    /// the chosen name, or an empty one when the user cancels.
+    KXString getFileName(const wchar_t* name, unsigned int titleId);
 
     // Embedding.
 
