@@ -1,10 +1,13 @@
 // Starting, closing and asking before closing a document; its commands.
 #include <kxlib/kxdoc.h>
+#include <kxlib/kxstrutil.h>
 #include <kxlib/kxsumminf.h>
 
 #include "core/kxassert.h"
 #include "document/kxdoc_internal.h"
 
+#include <kxframe/app.h>
+#include <kxframe/doc_template.h>
 #include <kxframe/message_map.h>
 #include <kxframe/resource_ids.h>
 
@@ -14,6 +17,23 @@ namespace {
 
 /// The characters that end a proposed file name.
 constexpr wchar_t kNameStops[] = L"*?\"<>|:/\\";
+
+/// A short name proposed to the file prompt ends before any of these, and after this many characters.
+constexpr wchar_t kShortNameStops[] = L" .#%;/\\";
+constexpr int kShortNameLength = 8;
+/// The file prompt of getFileName hides the read-only box and wants a folder that exists.
+constexpr DWORD kFilePromptFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+
+/// The extension of the document's template, ".ext"; empty without a template or an extension.
+CString filterExtensionOf(const CDocument& document)
+{
+    CString extension;
+    if (const CDocTemplate* docTemplate = document.GetDocTemplate())
+        if (!docTemplate->GetDocString(extension, CDocTemplate::filterExt))
+            extension.Empty();
+    KX_ASSERT(extension.IsEmpty() || extension[0] == L'.');
+    return extension;
+}
 
 } // namespace
 
@@ -98,7 +118,33 @@ KXString KXDoc::getSaveAsFileName(short forSaveAs)
     int end = 0;
     while (end < title.GetLength() && !std::wcschr(kNameStops, title[end]))
         ++end;
-    return KXString(title.Left(end));
+    CString name = title.Left(end);
+    const CString extension = filterExtensionOf(*this);
+    if (!extension.IsEmpty() && !StringEndsWith(name, extension, LOCALE_USER_DEFAULT, FALSE))
+        name += extension;
+    return KXString(name);
+}
+
+KXString KXDoc::getFileName(const wchar_t* name, unsigned int titleId)
+{
+    if (name && *name)
+        return KXString(name);
+    CString proposed;
+    if (isMainDocument()) {
+        proposed = GetPathName();
+        if (proposed.IsEmpty()) {
+            const CString title = GetTitle().Left(kShortNameLength);
+            int end = 0;
+            while (end < title.GetLength() && !std::wcschr(kShortNameStops, title[end]))
+                ++end;
+            proposed = title.Left(end) + filterExtensionOf(*this);
+        }
+    }
+    CWinApp* app = AfxGetApp();
+    if (!KX_VERIFY(app != nullptr) ||
+        !app->DoPromptFileName(proposed, titleId, kFilePromptFlags, FALSE, GetDocTemplate()))
+        return KXString();
+    return KXString(proposed);
 }
 
 } // namespace KXLib300

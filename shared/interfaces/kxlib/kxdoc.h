@@ -164,7 +164,9 @@ public:
     virtual KXReturn createEmpty(IStorage* storage);
     /// Releases every storage of the tree: children, client items, then the root storage.
     virtual void handsOffStorage();
-    /// Opens the storages again: a main document its file, a child its sub-storage; then a main document's children.
+    /// Opens the storages again: a main document its file, a child its sub-storage; then its children, each of which
+    /// does the same. Every document of the tree is tried; the first failure is then thrown, leaving the documents
+    /// that failed without storage.
     virtual void handsOnStorage();
     /// Saves to `path`: a full save when it is the document's own file, else a save under that name.
     virtual KXBool onSaveDocument(const wchar_t* path, unsigned long hostValue, short hostFlag);
@@ -240,7 +242,8 @@ public:
     unsigned long getID() const { return id; }
     /// "Subdocument " and the id.
     KXString getStorageName() const;
-    /// A new child with a sub-storage of its own; null when the host makes none or it cannot be set up.
+    /// A new child with a sub-storage of its own, owned by this document (deleted with it or by deleteChild); null
+    /// when the host makes none or it cannot be set up, the failure then recorded on this document.
     KXDoc* createChild();
     /// Closes and deletes a child of this document; FALSE when it is not one.
     KXBool deleteChild(KXDoc* child);
@@ -329,6 +332,10 @@ public:
     void UpdateModifiedFlag() override;
     /// Closes a main document when SaveModified allows it.
     void closeDocument();
+    /// `name` when it is not empty. Otherwise the application's file prompt, in save mode with title string
+    /// `titleId`, starting from the path name or a short name made from the title (a child starts from nothing);
+    /// the chosen name, or an empty one when the user cancels.
+    KXString getFileName(const wchar_t* name, unsigned int titleId);
 
     // Embedding.
 
