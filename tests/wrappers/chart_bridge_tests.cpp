@@ -493,6 +493,9 @@ TEST_F(ChartBridge, EveryApplicationObjectThatLoadedNeedsAnUnloadOfItsOwn)
 
 TEST_F(ChartBridge, AnUnloadThatKeepsTheLoaderLetsTheNextLoadStartAgain)
 {
+    // A module of its own, whose exit frees the loader left behind, so that no later test finds the library loaded.
+    const kxtest::FreshModuleState state;
+    kxtest::HostModule other;
     ASSERT_TRUE(PGDLL::loadPGDLL());
     engine->reset();
     ASSERT_TRUE(PGDLL::unloadPGDLL(0));
@@ -500,6 +503,10 @@ TEST_F(ChartBridge, AnUnloadThatKeepsTheLoaderLetsTheNextLoadStartAgain)
     EXPECT_EQ(Make1900Date(1, 2, 3), 0.0);
     ASSERT_TRUE(PGDLL::loadPGDLL());
     EXPECT_THAT(engine->calls(), testing::ElementsAre("FiniTDGLIB", "InitTDGLIB", "TDGSetChartContext\t2"));
+    other.ExitInstance();
+    engine->reset();
+    EXPECT_EQ(IOclose(nullptr), 2); // both loaders went with the module
+    EXPECT_THAT(engine->calls(), testing::IsEmpty());
 }
 
 TEST_F(ChartBridge, ALoaderDeletedByItsModulesExitLeavesNoEntryPointBehind)
@@ -602,6 +609,7 @@ TEST_F(ChartBridge, TheRegistryNamesTheFolder)
     // A library loaded already would be found by its bare name.
     engine.reset();
     dialogs.reset();
+    ASSERT_EQ(GetModuleHandleW(L"tavisk80.dll"), nullptr) << "an earlier test left the engine loaded";
 
     // A folder that makes the path too long fails the load.
     kxtest::setCommonFiles(CString(L'x', MAX_PATH - 5) + L"\\");
