@@ -11,6 +11,7 @@
 #include <kxsettings.h>
 
 #include <cmath>
+#include <set>
 #include <thread>
 
 using namespace KXLib300;
@@ -401,6 +402,27 @@ TEST_F(ChartBridge, EveryForwarderPassesItsArgumentsAndAnswerUnchanged)
         ++row;
     }
     EXPECT_THAT(current.eventLines(), testing::IsEmpty());
+}
+
+TEST(ChartExports, PlainForwardersCarryTheEntryPointsNamesAndTheOthersAreDecorated)
+{
+    // C++ functions of the library, with GetRamFileNameEx below; the engine's own entry points of these names stay
+    // apart from them.
+    const std::set<std::string> decorated = {
+        "TDIReadPath",       "TDIWritePath", "InitExternalPtr", "SetGraphGroupsColorOverride",
+        "OldSave_TIFFGraph", "StdFormat",    "SetDialogFont"};
+    const HMODULE library = GetModuleHandleW(L"kxlibu-3-0.dll");
+    ASSERT_NE(library, nullptr);
+    size_t plain = 0;
+    for (const Forwarder& forwarder : kForwarders) {
+        const bool isPlain = !decorated.contains(forwarder.name);
+        EXPECT_EQ(GetProcAddress(library, forwarder.name) != nullptr, isPlain) << forwarder.name;
+        plain += isPlain;
+    }
+    EXPECT_EQ(plain, 128u);
+    EXPECT_EQ(std::size(kForwarders) - plain, decorated.size());
+    EXPECT_EQ(GetProcAddress(library, "GetRamFileNameEx"), nullptr);
+    EXPECT_EQ(GetProcAddress(library, "GetRamFileName"), nullptr);
 }
 
 TEST_F(ChartBridge, ForwardersFallBackBeforeLoadingAndAfterTheLastUnload)
