@@ -11,6 +11,7 @@
 #include <kxsettings.h>
 
 #include <cmath>
+#include <set>
 #include <thread>
 
 using namespace KXLib300;
@@ -403,6 +404,27 @@ TEST_F(ChartBridge, EveryForwarderPassesItsArgumentsAndAnswerUnchanged)
     EXPECT_THAT(current.eventLines(), testing::IsEmpty());
 }
 
+TEST(ChartExports, PlainForwardersCarryTheEntryPointsNamesAndTheOthersAreDecorated)
+{
+    // C++ functions of the library, with GetRamFileNameEx below; the engine's own entry points of these names stay
+    // apart from them.
+    const std::set<std::string> decorated = {
+        "TDIReadPath",       "TDIWritePath", "InitExternalPtr", "SetGraphGroupsColorOverride",
+        "OldSave_TIFFGraph", "StdFormat",    "SetDialogFont"};
+    const HMODULE library = GetModuleHandleW(L"kxlibu-3-0.dll");
+    ASSERT_NE(library, nullptr);
+    size_t plain = 0;
+    for (const Forwarder& forwarder : kForwarders) {
+        const bool isPlain = !decorated.contains(forwarder.name);
+        EXPECT_EQ(GetProcAddress(library, forwarder.name) != nullptr, isPlain) << forwarder.name;
+        plain += isPlain;
+    }
+    EXPECT_EQ(plain, 128u);
+    EXPECT_EQ(std::size(kForwarders) - plain, decorated.size());
+    EXPECT_EQ(GetProcAddress(library, "GetRamFileNameEx"), nullptr);
+    EXPECT_EQ(GetProcAddress(library, "GetRamFileName"), nullptr);
+}
+
 TEST_F(ChartBridge, ForwardersFallBackBeforeLoadingAndAfterTheLastUnload)
 {
     expectFallbacks();
@@ -493,6 +515,9 @@ TEST_F(ChartBridge, EveryApplicationObjectThatLoadedNeedsAnUnloadOfItsOwn)
 
 TEST_F(ChartBridge, AnUnloadThatKeepsTheLoaderLetsTheNextLoadStartAgain)
 {
+    // A module of its own, whose exit frees the loader left behind, so that no later test finds the library loaded.
+    const kxtest::FreshModuleState state;
+    kxtest::HostModule other;
     ASSERT_TRUE(PGDLL::loadPGDLL());
     engine->reset();
     ASSERT_TRUE(PGDLL::unloadPGDLL(0));
@@ -500,6 +525,10 @@ TEST_F(ChartBridge, AnUnloadThatKeepsTheLoaderLetsTheNextLoadStartAgain)
     EXPECT_EQ(Make1900Date(1, 2, 3), 0.0);
     ASSERT_TRUE(PGDLL::loadPGDLL());
     EXPECT_THAT(engine->calls(), testing::ElementsAre("FiniTDGLIB", "InitTDGLIB", "TDGSetChartContext\t2"));
+    other.ExitInstance();
+    engine->reset();
+    EXPECT_EQ(IOclose(nullptr), 2); // both loaders went with the module
+    EXPECT_THAT(engine->calls(), testing::IsEmpty());
 }
 
 TEST_F(ChartBridge, ALoaderDeletedByItsModulesExitLeavesNoEntryPointBehind)
@@ -602,6 +631,7 @@ TEST_F(ChartBridge, TheRegistryNamesTheFolder)
     // A library loaded already would be found by its bare name.
     engine.reset();
     dialogs.reset();
+    ASSERT_EQ(GetModuleHandleW(L"tavisk80.dll"), nullptr) << "an earlier test left the engine loaded";
 
     // A folder that makes the path too long fails the load.
     kxtest::setCommonFiles(CString(L'x', MAX_PATH - 5) + L"\\");

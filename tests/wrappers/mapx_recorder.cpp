@@ -108,8 +108,13 @@ STDMETHODIMP Recorder::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* p
 
 namespace {
 
-/// The map control's stand-in: a recorder with a child window of its own while it is active in place.
-class MapControl final : public Recorder, public IOleObject, public IOleInPlaceObject, public IPersistStreamInit
+/// The map control's stand-in: a recorder with a child window of its own while it is active in place. It keeps its
+/// state in a stream, or in the stream "Contents" of a storage.
+class MapControl final : public Recorder,
+                         public IOleObject,
+                         public IOleInPlaceObject,
+                         public IPersistStreamInit,
+                         public IPersistStorage
 {
 public:
     ~MapControl() override
@@ -211,6 +216,26 @@ public:
         return S_OK;
     }
 
+    // IPersistStorage
+    STDMETHODIMP InitNew(IStorage* storage) override
+    {
+        initialisedNew = storage != nullptr;
+        return storage ? S_OK : E_POINTER;
+    }
+    STDMETHODIMP Load(IStorage* storage) override
+    {
+        IStream* stream = nullptr;
+        const HRESULT status = storage->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
+        if (FAILED(status))
+            return status;
+        Load(stream);
+        stream->Release();
+        return S_OK;
+    }
+    STDMETHODIMP Save(IStorage*, BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP SaveCompleted(IStorage*) override { return S_OK; }
+    STDMETHODIMP HandsOffStorage() override { return S_OK; }
+
     std::string state;
     bool initialisedNew = false;
     bool deactivated = false;
@@ -224,6 +249,8 @@ private:
             return static_cast<IOleInPlaceObject*>(this);
         if (iid == IID_IPersistStreamInit)
             return static_cast<IPersistStreamInit*>(this);
+        if (iid == IID_IPersistStorage)
+            return static_cast<IPersistStorage*>(this);
         return nullptr;
     }
 

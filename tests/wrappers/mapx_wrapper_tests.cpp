@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <wrl/client.h>
+
 using namespace KXLib300;
 using kxtest::Argument;
 using kxtest::Recorder;
@@ -296,6 +298,27 @@ TEST(MapXWrappers, TheFontWrapperDrivesTheSystemsFontObject)
     EXPECT_EQ(font.GetUnderline(), FALSE);
 }
 
+/// A compound file whose stream "Contents" holds `text`, written into `file`.
+void writeStorage(CFile& file, const std::string& text)
+{
+    Microsoft::WRL::ComPtr<ILockBytes> bytes;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+    constexpr DWORD kMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE;
+    Microsoft::WRL::ComPtr<IStorage> storage;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.Get(), kMode, 0, &storage), S_OK);
+    Microsoft::WRL::ComPtr<IStream> stream;
+    ASSERT_EQ(storage->CreateStream(L"Contents", kMode, 0, 0, &stream), S_OK);
+    ASSERT_EQ(stream->Write(text.data(), static_cast<ULONG>(text.size()), nullptr), S_OK);
+    stream.Reset();
+    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    STATSTG status{};
+    ASSERT_EQ(bytes->Stat(&status, STATFLAG_NONAME), S_OK);
+    HGLOBAL block = nullptr;
+    ASSERT_EQ(GetHGlobalFromILockBytes(bytes.Get(), &block), S_OK);
+    file.Write(GlobalLock(block), static_cast<UINT>(status.cbSize.QuadPart));
+    GlobalUnlock(block);
+}
+
 class MapXControl : public testing::Test
 {
 protected:
@@ -361,7 +384,20 @@ TEST_F(MapXControl, CreatesTheControlInBothFormsAndAnUnregisteredClassGivesZero)
         EXPECT_EQ(control->references(), 0); // every reference the site took was given back
     }
     {
-        // The stand-in keeps no storage: the control is refused, and nothing is left behind.
+        // From a structured storage, and new in a storage of the site's.
+        CMemFile file;
+        writeStorage(file, "stored map");
+        file.SeekToBegin();
+        CMapX stored;
+        ASSERT_TRUE(stored.Create(L"map", WS_CHILD, CRect(0, 0, 50, 50), &parent, 14, &file, TRUE));
+        EXPECT_EQ(kxtest::MapControlClass::lastState(), "stored map");
+        EXPECT_FALSE(kxtest::MapControlClass::initialisedNew());
+        CMapX fresh;
+        ASSERT_TRUE(fresh.Create(L"map", WS_CHILD, CRect(0, 0, 50, 50), &parent, 15, nullptr, TRUE));
+        EXPECT_TRUE(kxtest::MapControlClass::initialisedNew());
+    }
+    {
+        // An empty file holds no storage: the control is refused, and nothing is left behind.
         CMemFile empty;
         CMapX map;
         EXPECT_FALSE(map.Create(L"map", WS_CHILD, CRect(0, 0, 50, 50), &parent, 13, &empty, TRUE));

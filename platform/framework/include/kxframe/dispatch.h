@@ -113,7 +113,8 @@ public:
     /// `result` points to the C++ type of `resultType`: short for VT_I2, long for VT_I4, BOOL for VT_BOOL (TRUE or
     /// FALSE), double for VT_R8, CString for VT_BSTR, LPDISPATCH for VT_DISPATCH (an owned reference), VARIANT for
     /// VT_VARIANT (overwritten, not cleared first), CY for VT_CY. The result is coerced to that type. VT_EMPTY and
-    /// a null `result` ask for none. `parameters` is a string of VTS_ codes, null for none.
+    /// a null `result` ask for none; after a throw `result` holds what it held before. `parameters` is a string of
+    /// VTS_ codes, null for none.
     void InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result, const BYTE* parameters, ...);
     void InvokeHelperV(DISPID id, WORD flags, VARTYPE resultType, void* result, const BYTE* parameters,
                        va_list arguments);
