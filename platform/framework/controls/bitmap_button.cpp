@@ -72,3 +72,63 @@ void CBitmapButton::DrawItem(DRAWITEMSTRUCT* item)
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
 }
+
+namespace {
+
+/// The system colour that stands in for a classic button colour of a picture; the colour itself for any other.
+RGBQUAD mappedColour(RGBQUAD colour)
+{
+    struct Pair
+    {
+        COLORREF classic;
+        int system;
+    };
+    static constexpr Pair pairs[] = {{RGB(0, 0, 0), COLOR_BTNTEXT},
+                                     {RGB(128, 128, 128), COLOR_BTNSHADOW},
+                                     {RGB(192, 192, 192), COLOR_BTNFACE},
+                                     {RGB(255, 255, 255), COLOR_BTNHIGHLIGHT}};
+    const COLORREF seen = RGB(colour.rgbRed, colour.rgbGreen, colour.rgbBlue);
+    for (const Pair& pair : pairs) {
+        if (seen == pair.classic) {
+            const COLORREF now = ::GetSysColor(pair.system);
+            return RGBQUAD{GetBValue(now), GetGValue(now), GetRValue(now), colour.rgbReserved};
+        }
+    }
+    return colour;
+}
+
+} // namespace
+
+HBITMAP AfxLoadSysColorBitmap(HINSTANCE module, const wchar_t* name)
+{
+    auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    DIBSECTION section{};
+    if (!bitmap || ::GetObjectW(bitmap, sizeof(section), &section) != sizeof(section))
+        return bitmap;
+    const BITMAP& info = section.dsBm;
+    if (info.bmBitsPixel <= 8) {
+        HDC memory = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        RGBQUAD table[256];
+        const UINT count = ::GetDIBColorTable(memory, 0, 256, table);
+        for (UINT index = 0; index < count; ++index)
+            table[index] = mappedColour(table[index]);
+        ::SetDIBColorTable(memory, 0, count, table);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+    } else if ((info.bmBitsPixel == 24 || info.bmBitsPixel == 32) && info.bmBits) {
+        ::GdiFlush();
+        const int bytes = info.bmBitsPixel / 8;
+        for (int y = 0; y < info.bmHeight; ++y) {
+            auto* row = static_cast<BYTE*>(info.bmBits) + static_cast<size_t>(y) * info.bmWidthBytes;
+            for (int x = 0; x < info.bmWidth; ++x) {
+                BYTE* pixel = row + x * bytes;
+                const RGBQUAD mapped = mappedColour(RGBQUAD{pixel[0], pixel[1], pixel[2], 0});
+                pixel[0] = mapped.rgbBlue;
+                pixel[1] = mapped.rgbGreen;
+                pixel[2] = mapped.rgbRed;
+            }
+        }
+    }
+    return bitmap;
+}

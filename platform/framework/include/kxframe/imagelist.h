@@ -65,3 +65,8 @@ public:
     CBitmap m_bitmapFocus;
     CBitmap m_bitmapDisabled;
 };
+
+/// Loads a bitmap resource with the classic button colours of its picture (black, dark grey, light grey and white)
+/// replaced by the system's button text, shadow, face and highlight colours. The caller owns the result; null when
+/// the resource does not load.
+KXFRAME_API HBITMAP AfxLoadSysColorBitmap(HINSTANCE module, const wchar_t* name);
