@@ -16,8 +16,36 @@ constexpr double inchInMetres = 0.0254;
 
 } // namespace
 
+CWinBmp::~CWinBmp()
+{
+    release();
+}
+
+void CWinBmp::release()
+{
+    if (m_block) {
+        GlobalUnlock(m_block);
+        GlobalFree(m_block);
+    }
+    m_block = nullptr;
+    m_data = nullptr;
+    m_size = m_bitsOffset = m_stride = 0;
+}
+
+HGLOBAL CWinBmp::detach()
+{
+    HGLOBAL block = m_block;
+    if (block)
+        GlobalUnlock(block);
+    m_block = nullptr;
+    m_data = nullptr;
+    m_size = m_bitsOffset = m_stride = 0;
+    return block;
+}
+
 void CWinBmp::create(long width, long height, unsigned short bitsPerPixel, unsigned colors)
 {
+    release();
     if (width <= 0 || height <= 0 || colors > 256)
         throw CTextException(errBadData, "the image has no pixels");
     const std::uint64_t stride = (std::uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
@@ -25,12 +53,15 @@ void CWinBmp::create(long width, long height, unsigned short bitsPerPixel, unsig
     const std::uint64_t total = offset + stride * std::uint64_t(height);
     if (total > largestBlock)
         throw CTextException(errTooLarge, "the image is too large");
-    try {
-        m_dib.assign(static_cast<std::size_t>(total), 0);
-    } catch (const std::bad_alloc&) {
-        m_dib.clear();
+    m_block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, static_cast<std::size_t>(total));
+    m_data = m_block ? static_cast<std::uint8_t*>(GlobalLock(m_block)) : nullptr;
+    if (!m_data) {
+        if (m_block)
+            GlobalFree(m_block);
+        m_block = nullptr;
         throw CTextException(errNoMemory, "out of memory");
     }
+    m_size = static_cast<std::size_t>(total);
     m_bitsOffset = static_cast<std::size_t>(offset);
     m_stride = static_cast<std::size_t>(stride);
     BITMAPINFOHEADER& h = *header();
@@ -57,33 +88,13 @@ void CWinBmp::setResolutionPpm(long x, long y)
     header()->biYPelsPerMeter = y > 0 ? y : 0;
 }
 
-const BITMAPINFOHEADER* CWinBmp::header() const
-{
-    return reinterpret_cast<const BITMAPINFOHEADER*>(m_dib.data());
-}
-
-BITMAPINFOHEADER* CWinBmp::header()
-{
-    return reinterpret_cast<BITMAPINFOHEADER*>(m_dib.data());
-}
-
-RGBQUAD* CWinBmp::colorTable()
-{
-    return reinterpret_cast<RGBQUAD*>(m_dib.data() + sizeof(BITMAPINFOHEADER));
-}
-
-std::uint8_t* CWinBmp::row(long y)
-{
-    return bits() + m_stride * static_cast<std::size_t>(height() - 1 - y);
-}
-
 bool CWinBmp::stretchDraw(HDC dc, int x, int y, int width, int height, DWORD rop) const
 {
     if (empty())
         return false;
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(m_dib.data());
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(m_data);
     const int drawn = StretchDIBits(dc, x, y, width, height, 0, 0, info->bmiHeader.biWidth, info->bmiHeader.biHeight,
-                                    m_dib.data() + m_bitsOffset, info, DIB_RGB_COLORS, rop);
+                                    m_data + m_bitsOffset, info, DIB_RGB_COLORS, rop);
     return drawn > 0;
 }
 

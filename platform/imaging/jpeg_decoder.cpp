@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include <jpeglib.h>
 

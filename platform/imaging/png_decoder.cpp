@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <png.h>
 
@@ -28,6 +29,12 @@ void readBytes(png_structp png, png_bytep target, png_size_t count)
 
 void quiet(png_structp, png_const_charp) {}
 
+// The library prints an error whose handler returns; this one jumps back to decodeInto at once.
+void fail(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
 // How the decoded rows are laid out: palette indices or greys of 8 bits with a table, or blue, green, red (and
 // alpha) bytes.
 struct Shape
@@ -41,7 +48,7 @@ Shape chooseTransformations(png_structp png, png_infop info)
 {
     const int type = png_get_color_type(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    png_set_strip_16(png);
+    png_set_scale_16(png);
     png_set_interlace_handling(png);
     if (type == PNG_COLOR_TYPE_PALETTE && !transparency) {
         png_set_packing(png);
@@ -98,7 +105,7 @@ KitError allocate(png_structp png, png_infop info, CWinBmp& bitmap, std::vector<
 
 KitError decodeInto(Reader& reader, CWinBmp& bitmap, std::vector<png_bytep>& rows)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet, quiet);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, quiet);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);

@@ -1,6 +1,7 @@
 // Sketchpad, the library's sample host: it starts, loads its language DLL and shows a window, or with
 // --tour FOLDER drives itself, leaves its results in FOLDER and exits with 1 when a step fails.
 #include "resource.h"
+#include "sketch_document.h"
 #include "sketch_window.h"
 #include "tour.h"
 
@@ -134,6 +135,8 @@ private:
             shown->DestroyWindow();
             return saved ? CString() : CString(L"its picture could not be saved");
         });
+        tour.add(L"a sketch is made, undone, saved twice, opened again and compared",
+                 [&tour] { return takeDocumentTour(tour.folder()); });
         return tour.run();
     }
 

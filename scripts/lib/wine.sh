@@ -4,7 +4,9 @@
 # "lanes": a prefix and an Xvfb each. A lane's prefix is a linked copy of one template and is gone after the run.
 
 export WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
+# Wine takes its own shaping library even when a program names another file of that name, unless told to prefer a
+# native one: the drawing port's tests load a recording stand-in from a folder of their choice.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d;usp10=n,b"
 export WINEDEBUG=${WINEDEBUG:--all}
 
 template_prefix=$cache/prefix-$(sha256sum <"${BASH_SOURCE[0]}" | cut -c1-12)

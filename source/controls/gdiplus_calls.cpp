@@ -12,7 +12,7 @@ const GdiplusCalls* RunningGdiplus()
     static unsigned long boundStart;
     static GdiplusCalls calls;
     static bool complete;
-    const unsigned long start = gdiplus::session();
+    const unsigned long start = gdiplus::generation();
     if (!IsGdiplusLoaded() || start == 0)
         return nullptr;
     if (start != boundStart) {
@@ -33,7 +33,7 @@ const GdiplusCalls* RunningGdiplus()
 
 unsigned long GdiplusStartNumber()
 {
-    return gdiplus::session();
+    return gdiplus::generation();
 }
 
 } // namespace KXLib300

@@ -52,4 +52,7 @@ inline bool verify(bool holds, const char* file, int line, const char* expressio
 /// The condition is always evaluated, and is the macro's value: `if (!KX_VERIFY(view != nullptr)) return FALSE;`
 #define KX_VERIFY(...) ::KXLib300::verify(static_cast<bool>(__VA_ARGS__), __FILE_NAME__, __LINE__, #__VA_ARGS__)
 
+/// KX_VERIFY that reports `text` in place of the condition's own spelling.
+#define KX_VERIFY_TEXT(condition, text) ::KXLib300::verify(static_cast<bool>(condition), __FILE_NAME__, __LINE__, text)
+
 #define KX_ASSERT_KINDOF(Class, object) KX_ASSERT((object) != nullptr && (object)->IsKindOf(RUNTIME_CLASS(Class)))

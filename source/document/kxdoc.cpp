@@ -75,9 +75,10 @@ KXDoc::KXDoc(KXDoc* parentDocument, unsigned long childID)
     encryptionVersion = parent->encryptionVersion;
     encryptionKey = parent->encryptionKey;
     accessMode = parent->accessMode;
-    parent->enlistChild(this);
     if (!parent->GetPathName().IsEmpty())
         CDocument::SetPathName(parent->GetPathName(), FALSE);
+    // Last, so that a child whose construction fails is never listed.
+    parent->enlistChild(this);
 }
 
 KXDoc::~KXDoc()
@@ -124,7 +125,9 @@ void KXDoc::enlistChild(KXDoc* child)
         child->id = nextChildID++;
     else if (nextChildID <= child->id)
         nextChildID = child->id + 1;
-    childList.add(child);
+    // A child that is not listed would be neither saved nor deleted: without memory for it there is no child.
+    if (!childList.add(child))
+        AfxThrowMemoryException();
 }
 
 void KXDoc::delistChild(KXDoc* child)

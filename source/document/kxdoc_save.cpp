@@ -104,16 +104,16 @@ KXBool KXDoc::doFullSave(unsigned long hostValue)
     m_bSameAsLoad = FALSE;
     IStorage* setAside = std::exchange(m_lpRootStg, nullptr);
 
-    // The new file is made beside the old one, so that it can be renamed over it.
-    KXFile temporary;
-    if (temporary.makeTempFile(folderOf(target), kTemporaryFileFlags) != KXRNoError) {
-        m_lpRootStg = setAside;
-        return FALSE;
-    }
-    const KXString temporaryPath = temporary.getFileName();
-    temporary.close();
-
+    KXString temporaryPath;
     try {
+        // The new file is made beside the old one, so that it can be renamed over it.
+        KXFile temporary;
+        if (temporary.makeTempFile(folderOf(target), kTemporaryFileFlags) != KXRNoError) {
+            m_lpRootStg = setAside;
+            return FALSE;
+        }
+        temporaryPath = temporary.getFileName();
+        temporary.close();
         IStorage* created = nullptr;
         const HRESULT result = StgCreateDocfile(temporaryPath, kCreateTemporaryFile, 0, &created);
         if (FAILED(result))
@@ -144,9 +144,10 @@ KXBool KXDoc::doFullSave(unsigned long hostValue)
 /// the old file or the new one whole whatever happens meanwhile.
 KXBool KXDoc::replaceFileWith(const KXString& temporaryPath)
 {
-    const KXString target = GetPathName();
+    KXString target;
     KXBool result = FALSE;
     try {
+        target = GetPathName();
         handsOffStorage();
         KXFileInfo info;
         const bool haveInfo = info.getInfo(target) == KXRNoError;
@@ -171,6 +172,8 @@ KXBool KXDoc::replaceFileWith(const KXString& temporaryPath)
         SetModifiedFlag(FALSE, 0, TRUE);
     } catch (CException* thrown) {
         const afx::CaughtException exception(thrown);
+        // Whatever failed, the tree takes its storages back from the file that its path names now.
+        afx::succeeds([&] { handsOnStorage(); });
         afx::succeeds([&] { ReportSaveLoadException(target, exception.get(), TRUE, AFX_IDP_FAILED_TO_SAVE_DOC); });
         return FALSE;
     }

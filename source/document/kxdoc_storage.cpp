@@ -1,5 +1,6 @@
 // The document file: the header of "Contents" in its archive and record forms, the main stream, and the children in
 // their sub-storages.
+#include <kxlib/diaglog.h>
 #include <kxlib/kxarch.h>
 #include <kxlib/kxdoc.h>
 #include <kxlib/kxerrinf.h>
@@ -189,6 +190,12 @@ KXReturn KXDoc::storeChildren(unsigned long hostValue, short hostFlag)
 
 KXReturn KXDoc::loadChildren(int loadFlags)
 {
+    if (childList.size() != 0) {
+        DiagnosticLogger logger;
+        if (logger.isLoggingEnabled())
+            logger.InitDiagnosticLogger(L"" __FILE_NAME__, __LINE__, L"Loading subreport documents",
+                                        L"Number of subreports", CString::Formatted(L"%lu", childList.size()));
+    }
     for (KXDoc* child : childrenOf(childList))
         KX_RETURN_IF_FAILED(child->loadFromSubstorage(m_lpRootStg, loadFlags));
     return KXRNoError;
@@ -246,6 +253,9 @@ void KXDoc::LoadFromStorage()
     } catch (CException*) {
         stream.abort();
         DeleteContents();
+        // Children of a load that failed hold storages of a file that is not the document's.
+        while (childList.size() != 0)
+            delete childList[static_cast<int>(childList.size()) - 1];
         throw;
     }
 }

@@ -95,7 +95,7 @@ DEVMODEW* driverDefaults(HANDLE printer, const wchar_t* device)
     DEVMODEW* mode = allocateMode(static_cast<unsigned long>(size));
     if (!mode)
         return nullptr;
-    KX_ASSERT(spooler().documentProperties(nullptr, printer, name, mode, nullptr, DM_OUT_BUFFER) == IDOK);
+    KX_VERIFY(spooler().documentProperties(nullptr, printer, name, mode, nullptr, DM_OUT_BUFFER) == IDOK);
     return mode;
 }
 
@@ -139,7 +139,7 @@ void mergePaperSizes(DEVMODEW* target, const DEVMODEW* source)
     } else if (fields & DM_FORMNAME) {
         if (reaches(target, offsetof(DEVMODEW, dmFormName) + sizeof target->dmFormName - 1)) {
             target->dmFields |= DM_FORMNAME;
-            LStrCpyN(target->dmFormName, CCHFORMNAME, source->dmFormName, CCHFORMNAME - 1);
+            LStrCpy(target->dmFormName, CCHFORMNAME, source->dmFormName);
         }
         target->dmFields &= ~(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH);
         if (reaches(target, offsetof(DEVMODEW, dmPaperSize)))
@@ -215,7 +215,7 @@ DEVMODEW* makeDriverMode(const wchar_t* device, const DEVMODEW* genericMode, sho
         }
         if (result->dmPaperSize == KXUserDefinedPaper)
             result->dmFields |= DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
-        KX_ASSERT(spooler().documentProperties(nullptr, printer, const_cast<wchar_t*>(device), result, result,
+        KX_VERIFY(spooler().documentProperties(nullptr, printer, const_cast<wchar_t*>(device), result, result,
                                                DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK);
     }
     KX_VERIFY(spooler().closePrinter(printer));

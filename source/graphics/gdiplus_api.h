@@ -45,6 +45,6 @@ struct Api
 const Api* api();
 /// Which start of GDI+ is running: a new number for each start, 0 while it is not loaded. An object that GDI+ made
 /// belongs to the start it was made in, and is dead once that one has been shut down.
-unsigned long session();
+unsigned long generation();
 
 } // namespace KXLib300::gdiplus

@@ -19,8 +19,8 @@ struct Runtime
 };
 
 Runtime runtime;
-unsigned long lastSession = 0;
-unsigned long currentSession = 0;
+unsigned long lastGeneration = 0;
+unsigned long currentGeneration = 0;
 
 template <class Function>
 void bind(Function& function, const char* name)
@@ -49,9 +49,9 @@ const gdiplus::Api* gdiplus::api()
     return runtime.loaded ? &runtime.api : nullptr;
 }
 
-unsigned long gdiplus::session()
+unsigned long gdiplus::generation()
 {
-    return currentSession;
+    return currentGeneration;
 }
 
 void LoadGdiplus()
@@ -73,7 +73,7 @@ void LoadGdiplus()
     if (runtime.output.notificationHook)
         runtime.output.notificationHook(&runtime.hookToken);
     runtime.loaded = true;
-    currentSession = ++lastSession;
+    currentGeneration = ++lastGeneration;
 }
 
 void UnloadGdiplus()
@@ -87,7 +87,7 @@ void UnloadGdiplus()
     if (runtime.module)
         FreeLibrary(runtime.module);
     runtime = {};
-    currentSession = 0;
+    currentGeneration = 0;
 }
 
 KXBool IsGdiplusLoaded()

@@ -185,7 +185,8 @@ KXBool KXDIB::Attach(void* h)
 {
     if (!h || !IsDIB(h))
         return FALSE;
-    if (hDIB)
+    // Attaching the block it holds already must not free it.
+    if (hDIB && hDIB != h)
         KX_VERIFY(GlobalFree(hDIB) == nullptr);
     hDIB = h;
     const LockedBlock block(hDIB);
@@ -322,16 +323,12 @@ DIBError KXDIB::loadImageFromFile(KXString path)
     } catch (const kximaging::CTextException& failure) {
         return kitFailure(failure.GetCode());
     }
-    OwnedBlock block(GMEM_MOVEABLE | GMEM_SHARE, bitmap.packedSize());
-    {
-        const LockedBlock target(block.get());
-        if (!target)
-            return KXRMemoryFull;
-        std::memcpy(target.data(), bitmap.packed(), bitmap.packedSize());
-    }
-    if (!Attach(block.get()))
+    // The kit's block is a packed DIB in movable memory already, and is taken as it is.
+    HGLOBAL block = bitmap.detach();
+    if (!Attach(block)) {
+        GlobalFree(block);
         return KXRImageLoadFailed;
-    block.release();
+    }
     return KXRNoError;
 }
 

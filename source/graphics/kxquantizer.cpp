@@ -56,7 +56,8 @@ int KXQuantizer::ProcessImage(void* hBitmap)
         // Palette bitmaps are read in full, each row as blue, green, red through GDI.
         std::vector<BYTE> row(4 * std::size_t(width));
         BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        // The header describes the whole bitmap, so that a scan line is counted in it; one line is fetched at a time.
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
         HDC screen = GetDC(nullptr);
         for (long y = 0; y < height; ++y) {
             if (!GetDIBits(screen, static_cast<HBITMAP>(hBitmap), y, 1, row.data(), &info, DIB_RGB_COLORS))

@@ -26,8 +26,8 @@ struct SpoolerCalls
 
 /// The calls in force: the system's unless replaced.
 const SpoolerCalls& spooler();
-/// The system's own calls.
-SpoolerCalls systemSpoolerCalls();
+/// The system's own calls; exported for the tests, which pass calls on to them.
+KXLIB_API SpoolerCalls systemSpoolerCalls();
 
 /// Puts `calls` in the place of the table in force and returns the previous one. Exported for the tests, which
 /// present failing spoolers and drivers; call it while no other thread uses a printer.

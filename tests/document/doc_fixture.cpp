@@ -3,12 +3,18 @@
 
 #include <kxlib/kxerrinf.h>
 
+#include <memory>
+
 using namespace KXLib300;
 
 namespace doctest {
 
 KXReturn TestDoc::serialize(KXArchive& archive, int loadFlags)
 {
+    if (failSerializeWith != 0) {
+        KXRIgnoreError();
+        return failSerializeWith;
+    }
     KX_RETURN_IF_FAILED(KXDoc::serialize(archive, loadFlags));
     if (archive.IsStoring()) {
         KX_RETURN_IF_FAILED(archive.store(static_cast<unsigned long>(texts.size())));
@@ -47,6 +53,16 @@ void TestDoc::saveToStorage(unsigned long hostValue, short hostFlag)
     KXDoc::saveToStorage(hostValue, hostFlag);
 }
 
+BOOL TestDoc::CDocument_DoSave(const wchar_t* path, int replace, unsigned long hostValue, short hostFlag)
+{
+    const CString target = path ? CString(path) : GetPathName();
+    if (target.IsEmpty() || !onSaveDocument(target, hostValue, hostFlag))
+        return FALSE;
+    if (replace)
+        SetPathName(target, FALSE);
+    return TRUE;
+}
+
 TestDoc* newDocument()
 {
     auto* document = new TestDoc;
@@ -56,12 +72,15 @@ TestDoc* newDocument()
 
 TestDoc* openDocument(const wchar_t* path)
 {
-    auto* document = new TestDoc;
-    if (document->OnOpenDocument(path)) {
-        document->SetPathName(path, FALSE);
-        return document;
+    std::unique_ptr<TestDoc> document(new TestDoc);
+    try {
+        if (document->OnOpenDocument(path)) {
+            document->SetPathName(path, FALSE);
+            return document.release();
+        }
+    } catch (CException* exception) {
+        exception->Delete();
     }
-    delete document;
     return nullptr;
 }
 

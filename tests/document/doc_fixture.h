@@ -20,10 +20,13 @@ public:
 
     KXDoc* createEmptyChild(unsigned long childID) override { return new TestDoc(this, childID); }
     BOOL CDocument_SaveModified() override { return TRUE; }
+    /// Saves to `path`, else under the document's own name.
+    BOOL CDocument_DoSave(const wchar_t* path, int replace, unsigned long hostValue, short hostFlag) override;
 
     KXLib300::KXReturn serialize(KXLib300::KXArchive& archive, int loadFlags) override;
     void saveToStorage(unsigned long hostValue, short hostFlag) override;
     void loadFromStorage(int) override { LoadFromStorage(); }
+    KXLib300::KXBool areAllStreamsDecompressed() override { return decompressed; }
 
     TestDoc* child(unsigned short index) const { return static_cast<TestDoc*>(getNthChild(index)); }
     TestDoc* addChild() { return static_cast<TestDoc*>(createChild()); }
@@ -42,6 +45,9 @@ public:
     std::vector<std::wstring> texts;
     /// Kept in the main archive's side stream KXNamedObjectsSlipStreamID when not empty.
     std::wstring note;
+    KXLib300::KXBool decompressed = TRUE;
+    /// Makes serialize fail with this status and leave no error behind; 0 for none.
+    KXLib300::KXReturn failSerializeWith = 0;
     /// Makes this document's next saves throw a file exception with this cause; 0 for none.
     int failSaveWith = 0;
 };

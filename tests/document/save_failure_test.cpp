@@ -171,8 +171,8 @@ std::vector<std::wstring> generation(int number)
     return texts;
 }
 
-/// Not a test of its own: the process that SaveFailure.KilledSavesLeaveAWholeDocument starts and kills.
-TEST(SaveFailure, SavesUntilKilled)
+/// Not a test of its own (hence the prefix): the process that KilledSavesLeaveAWholeDocument starts and kills.
+TEST(SaveFailure, DISABLED_SavesUntilKilled)
 {
     wchar_t target[MAX_PATH] = {};
     if (GetEnvironmentVariableW(kKillTarget, target, MAX_PATH) == 0)
@@ -204,7 +204,8 @@ TEST(SaveFailure, KilledSavesLeaveAWholeDocument)
     int newer = 0;
     for (int kill = 0; kill < 16; ++kill) {
         CString commandLine;
-        commandLine.Format(L"\"%s\" --gtest_filter=SaveFailure.SavesUntilKilled", program);
+        commandLine.Format(
+            L"\"%s\" --gtest_also_run_disabled_tests --gtest_filter=SaveFailure.DISABLED_SavesUntilKilled", program);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
@@ -230,6 +231,41 @@ TEST(SaveFailure, KilledSavesLeaveAWholeDocument)
     }
     SetEnvironmentVariableW(kKillTarget, nullptr);
     EXPECT_GT(newer, 0) << "the killed process saved at least once";
+}
+
+} // namespace
+
+namespace {
+
+TEST(SaveFailure, MemoryRunningOutAnywhereLeavesAWholeFile)
+{
+    kxtest::TempFolder folder;
+    const CString path = folder / L"report.kxd";
+    std::unique_ptr<TestDoc> document(doctest::newDocument());
+    document->texts = {L"old"};
+    document->addChild()->texts = {L"old child"};
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    document->SetPathName(path, FALSE);
+    int saves = 0;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            document->texts = {L"new " + std::to_wstring(++saves)};
+            document->SetModifiedFlag(TRUE, 0, TRUE);
+            document->OnSaveDocument(path);
+        },
+        [&](bool) {
+            EXPECT_NE(document->getIStorage(), nullptr);
+            EXPECT_NE(document->child(0)->getIStorage(), nullptr);
+            EXPECT_TRUE(document->getSameAsLoad() && document->getRemember());
+            // The file on disk is read by a document of its own, through a copy the first one does not hold.
+            const CString copy = folder / L"copy.kxd";
+            ASSERT_TRUE(CopyFileW(document->GetPathName(), copy, FALSE));
+            std::unique_ptr<TestDoc> reopened(doctest::openDocument(copy));
+            ASSERT_NE(reopened, nullptr);
+            ASSERT_EQ(reopened->texts.size(), 1u);
+            EXPECT_EQ(reopened->child(0)->texts, std::vector<std::wstring>{L"old child"});
+        });
+    EXPECT_GT(saves, 10);
 }
 
 } // namespace

@@ -253,3 +253,32 @@ TEST(SaveFile, StorageFailuresGetTheirPrompt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SaveFile, MemoryRunningOutWhileOpeningFailsCleanly)
+{
+    kxtest::TempFolder folder;
+    const CString path = folder / L"tree.kxd";
+    sampleTree()->OnSaveDocument(path);
+    const std::vector<std::wstring> expected = [&] {
+        std::unique_ptr<TestDoc> whole(doctest::openDocument(path));
+        return whole ? contentOf(*whole) : std::vector<std::wstring>{};
+    }();
+    ASSERT_FALSE(expected.empty());
+    std::unique_ptr<TestDoc> opened;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            opened.reset();
+            opened.reset(doctest::openDocument(path));
+        },
+        [&](bool failed) {
+            if (!failed)
+                ASSERT_NE(opened, nullptr);
+            if (opened)
+                EXPECT_EQ(contentOf(*opened), expected) << "a document that opens is whole";
+            opened.reset();
+        });
+}
+
+} // namespace

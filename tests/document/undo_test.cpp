@@ -2,6 +2,8 @@
 #include "doc_fixture.h"
 
 #include <kxlib/ids/document.h>
+
+#include "support/faults.h"
 #include <kxlib/kxcommand.h>
 #include <kxlib/ordcltn.h>
 
@@ -240,6 +242,26 @@ TEST(UndoCommand, BaseDescriptionsComeFromTheResources)
     EXPECT_FALSE(general.canUndo());
     EXPECT_EQ(general.undo(), KXRNotImplemented);
     EXPECT_EQ(general.redo(), KXRNoError);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UndoStack, AStackThatCannotGrowDropsTheCommandAndKeepsItsIndex)
+{
+    TestDoc document;
+    document.performCommand(new AppendText(&document, L"first"));
+    kxtest::forEachFailingAllocation(
+        [&] {
+            document.performCommand(new AppendText(&document, L"more"));
+            document.performUndo();
+            document.performRedo();
+        },
+        [&](bool) {
+            EXPECT_EQ(document.getUndoIndex() + 1, document.getStackSize()) << "nothing is left to redo";
+            EXPECT_EQ(AppendText::alive, document.getStackSize()) << "every command is on the stack or gone";
+        });
 }
 
 } // namespace

@@ -3,10 +3,9 @@
 // A dialog's window is made by the system's dialog manager, with the creation hook attaching the object to it first,
 // so the object sees every message from WM_NCCREATE on. Its procedure before ours is the dialog class's, and the
 // dialog procedure that the manager calls from there only brings WM_INITDIALOG back to the object's OnInitDialog.
-#include "window/thread_data.h"
-
 #include <kxframe/app.h>
 #include <kxframe/dialog.h>
+#include <kxframe/gdi.h>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -113,8 +112,7 @@ CDialog::~CDialog()
 
 BOOL CDialog::createFromTemplate(const DLGTEMPLATE* dialogTemplate, HWND parent, HINSTANCE instance)
 {
-    AfxHookWindowCreate(this);
-    afx::detail::threadData().creatingClass = windowClassOf(dialogTemplate, instance);
+    AfxHookWindowCreate(this, windowClassOf(dialogTemplate, instance));
     const HWND window = ::CreateDialogIndirectParamW(instance, dialogTemplate, parent, &dialogProcedure, 0);
     // A window that the hook saw has had its WM_NCDESTROY if it is gone again; one it never saw told the object
     // nothing, which is cleaned up here.
@@ -263,11 +261,14 @@ INT_PTR CDialog::runModal(const DLGTEMPLATE* dialogTemplate, HINSTANCE instance)
 
 void CDialog::EndDialog(int result)
 {
-    if (m_continueModal)
+    // Not the system's EndDialog: Wine's enables the owner there even when the dialog never disabled it, and the
+    // owner's state belongs to whoever disabled it. Hiding is all the system's does besides, on Windows too.
+    if (m_continueModal) {
         EndModalLoop(result);
-    else
-        m_nModalResult = result;
-    ::EndDialog(m_hWnd, result);
+        return;
+    }
+    m_nModalResult = result;
+    ShowWindow(SW_HIDE);
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)

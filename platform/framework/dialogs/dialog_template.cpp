@@ -198,6 +198,68 @@ BOOL CDialogTemplate::SetSystemFont(WORD pointSize)
     return SetFont(font.lfFaceName, pointSize);
 }
 
+namespace {
+
+/// The average character width and the height of a font, which are four and eight dialog units.
+SIZE baseUnitsOf(HDC screen, const LOGFONTW& font)
+{
+    const afx::UniqueGdi<HFONT> made(CreateFontIndirectW(&font));
+    if (!made) {
+        const LONG units = GetDialogBaseUnits();
+        return {LOWORD(units), HIWORD(units)};
+    }
+    const afx::Selection selected(screen, made.get());
+    static constexpr wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{};
+    GetTextExtentPoint32W(screen, kAlphabet, 52, &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    return {(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+}
+
+} // namespace
+
+BOOL CDialogTemplate::GetSizeInDialogUnits(SIZE* size) const
+{
+    const afx::GlobalView<BYTE> view(m_hTemplate);
+    Layout layout{};
+    if (!size || !view.get() || !layoutOf(view.get(), layout))
+        return FALSE;
+    const size_t extentOffset = layout.extended ? 22 : 14;
+    size->cx = static_cast<short>(wordAt(view.get(), extentOffset));
+    size->cy = static_cast<short>(wordAt(view.get(), extentOffset + 2));
+    return TRUE;
+}
+
+BOOL CDialogTemplate::GetSizeInPixels(SIZE* size) const
+{
+    SIZE units{};
+    if (!size || !GetSizeInDialogUnits(&units))
+        return FALSE;
+    SIZE base{};
+    const afx::GlobalView<BYTE> view(m_hTemplate);
+    Layout layout{};
+    layoutOf(view.get(), layout);
+    const afx::UniqueDC screen(CreateCompatibleDC(nullptr));
+    if ((layout.style & DS_SETFONT) && screen) {
+        const BYTE* font = view.get() + layout.fontOffset;
+        LOGFONTW description{};
+        description.lfHeight = -MulDiv(wordAt(font, 0), GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
+        description.lfWeight = layout.extended ? wordAt(font, 2) : FW_NORMAL;
+        description.lfItalic = layout.extended ? font[4] : 0;
+        description.lfCharSet = layout.extended ? font[5] : DEFAULT_CHARSET;
+        wcsncpy_s(description.lfFaceName, reinterpret_cast<const wchar_t*>(font + (layout.extended ? 6 : 2)),
+                  _TRUNCATE);
+        base = baseUnitsOf(screen.get(), description);
+    } else {
+        const LONG dialogUnits = GetDialogBaseUnits();
+        base = {LOWORD(dialogUnits), HIWORD(dialogUnits)};
+    }
+    size->cx = MulDiv(units.cx, base.cx, 4);
+    size->cy = MulDiv(units.cy, base.cy, 8);
+    return TRUE;
+}
+
 HGLOBAL CDialogTemplate::Detach()
 {
     return std::exchange(m_hTemplate, nullptr);

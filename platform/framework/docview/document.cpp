@@ -1,5 +1,6 @@
 // Documents: path and title, the modified flag and the view list.
 #include <kxframe/app.h>
+#include <kxframe/doc_template.h>
 #include <kxframe/document.h>
 #include <kxframe/exception.h>
 
@@ -17,7 +18,12 @@ ViewCalls& viewCalls()
 
 } // namespace afx
 
-CDocument::~CDocument() = default;
+CDocument::~CDocument()
+{
+    // A template lists its open documents; one that goes leaves the list, however it was closed.
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
 
 void CDocument::SetTitle(const wchar_t* title)
 {

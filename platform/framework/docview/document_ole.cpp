@@ -75,6 +75,22 @@ void COleDocument::fixupNextItemNumber(DWORD number)
         m_dwNextItemNumber = number + 1;
 }
 
+CString COleDocument::GetItemStorageName(DWORD itemNumber)
+{
+    return CString::Formatted(L"Item %lu", itemNumber);
+}
+
+void COleDocument::UpdateModifiedFlag()
+{
+    for (POSITION position = GetStartPosition(); position;) {
+        CDocItem* item = GetNextItem(position);
+        if (!item->IsBlank() && item->IsModified()) {
+            SetModifiedFlag(TRUE);
+            return;
+        }
+    }
+}
+
 void COleDocument::Serialize(CArchive& archive)
 {
     if (archive.IsStoring()) {
@@ -97,8 +113,10 @@ BOOL COleDocument::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return FALSE;
-    if (!m_bCompoundFile)
+    // An embedded document keeps the storage its container gave it; any other starts in a temporary file.
+    if (!m_bCompoundFile || (m_bEmbedded && m_lpRootStg))
         return TRUE;
+    ReleaseRootStorage();
     IStorage* storage = nullptr;
     if (FAILED(StgCreateDocfile(nullptr, kCreateTemporary, 0, &storage)))
         return FALSE;
@@ -125,7 +143,8 @@ BOOL COleDocument::OnOpenDocument(const wchar_t* path)
         const afx::CaughtException exception(thrown);
         DeleteContents();
         ReleaseRootStorage();
-        ReportSaveLoadException(path, exception.get(), FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        // A report that fails in turn leaves the answer as it is.
+        afx::succeeds([&] { ReportSaveLoadException(path, exception.get(), FALSE, AFX_IDP_FAILED_TO_OPEN_DOC); });
         return FALSE;
     }
     m_bSameAsLoad = TRUE;
@@ -152,7 +171,7 @@ BOOL COleDocument::OnSaveDocument(const wchar_t* path)
             created->Release();
             m_lpRootStg = previous;
         }
-        ReportSaveLoadException(path, exception.get(), TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        afx::succeeds([&] { ReportSaveLoadException(path, exception.get(), TRUE, AFX_IDP_FAILED_TO_SAVE_DOC); });
         return FALSE;
     }
     if (created && previous)

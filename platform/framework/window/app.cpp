@@ -2,12 +2,16 @@
 #include "window/thread_data.h"
 
 #include <kxframe/app.h>
+#include <kxframe/doc_template.h>
+#include <kxframe/recent_files.h>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
     ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu)
+    ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -26,6 +30,12 @@ CWinApp::CWinApp(const wchar_t* appName) : m_appName(appName)
 
 CWinApp::~CWinApp()
 {
+    delete std::exchange(m_pDocManager, nullptr);
+    delete std::exchange(m_pRecentFileList, nullptr);
+    if (m_atomApp)
+        ::GlobalDeleteAtom(std::exchange(m_atomApp, ATOM{}));
+    if (m_atomSystemTopic)
+        ::GlobalDeleteAtom(std::exchange(m_atomSystemTopic, ATOM{}));
     if (AFX_MODULE_STATE* state = m_pModuleState; state && state->m_pCurrentWinApp == this)
         state->m_pCurrentWinApp = nullptr;
     if (AfxGetModuleState()->m_pCurrentWinApp == this)
@@ -80,6 +90,7 @@ int CWinApp::Run()
 
 int CWinApp::ExitInstance()
 {
+    SaveStdProfileSettings();
     return CWinThread::ExitInstance();
 }
 

@@ -326,7 +326,7 @@ public:
     void PreCloseFrame(CFrameWnd* frame) override;
     void ReportSaveLoadException(const wchar_t* path, CException* exception, BOOL saving, UINT defaultPrompt) override;
     /// A client item that is not static and reports itself modified marks the document modified.
-    virtual void UpdateModifiedFlag();
+    void UpdateModifiedFlag() override;
     /// Closes a main document when SaveModified allows it.
     void closeDocument();
 
@@ -348,6 +348,24 @@ public:
     unsigned short getallUndoDescriptions(KXStringArray& descriptions);
     unsigned short getallRedoDescriptions(KXStringArray& descriptions);
 
+    // After opening.
+
+    /// Brings the automatic links of the tree up to date, once per main document; TRUE on a child or a second call.
+    KXBool updateOleLinks();
+
+    // The power-suspend protocol; each acts on the main document of the tree.
+
+    /// Whether the computer may sleep now. A view that is busy, or a modified file on the network that is not
+    /// available offline, refuses, unless `askUser` and the user allows it; `saveFirst` tells whether the user asked
+    /// for a save first.
+    KXBool canGoToSleep(short askUser, short& saveFirst);
+    /// Saves first when `save` and the file needs it, decompresses the streams and tells the first view.
+    KXReturn preparePowerSuspend(short save);
+    /// Tells the user and the first view when the file went away during the suspend.
+    void resumeFromSuspend();
+    /// TRUE without a path name; else whether the shell keeps a whole copy of the file offline.
+    KXBool isReportFileAvailableOffline();
+
     afx_msg void OnFileSave();
     afx_msg void OnFileClose() override;
 
@@ -355,7 +373,8 @@ protected:
     /// A main document, in fixed-key mode with the installation's default key.
     KXDoc();
     /// A child of `parent` (not null), with id `childID`, or the next free one for 0. It copies the parent's key,
-    /// encryption version, fixed-key flag and access mode once, now.
+    /// encryption version, fixed-key flag and access mode once, now. Throws the memory exception when the parent
+    /// cannot list it.
     KXDoc(KXDoc* parent, unsigned long childID);
 
     /// A child with id 0 takes the next free id; a child with an id at or above it raises the next free one past it.
@@ -380,6 +399,8 @@ protected:
     /// Takes every view off the document, first view first; each view forgets the document.
     void disconnectViews();
     void setGoingToSleep(short value) { getMainDocument()->goingToSleep = value; }
+    /// The path name names an existing file.
+    KXBool reportFileExists();
 
     KXDoc* parent = nullptr;
     KXDocList childList;
@@ -388,7 +409,7 @@ protected:
     unsigned long nextStreamID = 1;
     long refCount = 0;
     KXCommandList undoRedoStack;
-    /// Wide, so that a long session's history never wraps.
+    /// Wide, so that a long history never wraps.
     long undoIndex = -1;
     KXSummInfo* summInfo = nullptr;
     KXBool linksUpdated = FALSE;

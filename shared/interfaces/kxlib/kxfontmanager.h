@@ -170,6 +170,8 @@ protected:
     friend class TypeFace;
 
     LOGFONTW getLogFont(short mapped) const;
+    /// The face's family and pitch in one byte, as GDI has them.
+    BYTE pitchAndFamily() const;
     /// Frees the script caches and the printer font, and forgets the mapped name.
     void forgetPrinterFont();
 
@@ -279,9 +281,13 @@ class KXLIB_API FontManager : public KXObject
 
     /// Writes the font record of `font`.
     KXReturn storeFont(KXRecordArchive& archive, LogicalFont* font);
-    /// Reads the next font record and sets `font` to the cached font it describes (null when none can be had).
+    /// Reads the next font record and sets `font` to the cached font it describes. On failure `font` is null:
+    /// GRNoFontFace when the font cannot be had (no face, or the printer cannot measure it), else the reader's status.
     KXReturn loadFont(KXRecordArchive& archive, LogicalFont*& font);
-    /// Reads the archive form of older documents, printer included; storing gives KXRProgrammingError.
+    /// Reads the archive form of older documents; storing gives KXRProgrammingError. The printer read with it becomes
+    /// this manager's printer without being owned: the caller takes it from getPrinter and releases it after the
+    /// manager. A face or font that is missing, of another class, listed twice or listed by a face it does not name
+    /// is a damaged file (KXRBadFormat).
     KXReturn serialize(KXArchive& archive) override;
 
 protected:

@@ -18,6 +18,7 @@ struct KXLIB_API KXPictureFormat
     unsigned long yScale = 1000;
 
     KXPictureFormat() = default;
+    KXPictureFormat(const KXPictureFormat&) = default;
     KXPictureFormat& operator=(const KXPictureFormat&) = default;
 
     KXBool isCropped() const;

@@ -174,22 +174,26 @@ public:
     /// face and cell height at its own scale. Selecting what is selected already does nothing. On failure a stock
     /// font is selected, the port has no current font, and the result is FALSE.
     KXBool selectFont(LogicalFont* font, unsigned short degrees);
-    /// Measured on the attribute port when there is one.
+    /// Measured on the attribute port when there is one; (0, 0) for no text or when the platform cannot measure it.
     TwipSize getTextExtent(const wchar_t* text, int count);
     TwipSize getTextExtent(const KXString& text);
     /// Twip positions of the count + 1 character boundaries into `advances` (or, with `differences`, each
     /// character's advance and the total last), measured on the attribute port. `maxExtent` is not used. `fit`
-    /// and `size` may be null. FALSE on the Windows 95 family, without `advances`, or when the platform fails.
+    /// and `size` may be null. FALSE on the Windows 95 family, without `advances`, above 8192 characters, or when the
+    /// platform fails; after a failure nothing but advances[0], which is then 0, has been written.
     KXBool getTextExtentExPoint(const wchar_t* text, int count, int maxExtent, int* fit, long* advances, TwipSize* size,
                                 KXBool differences);
-    /// How many characters fit into `maxWidth` twips, and their width; -1 when it cannot be measured.
+    /// How many characters fit into `maxWidth` twips, and their width; -1 when it cannot be measured, `fitWidth`
+    /// then 0.
     int getNumFittingCharacters(const wchar_t* text, int count, int maxWidth, int& fitWidth);
     /// Draws through the shaping library at (x, y) with the current font, its baseline where the printer puts it.
     /// `options` holds at most ETO_CLIPPED and ETO_OPAQUE. A `count` of 0xFFFFFFFF takes the whole text.
     /// `deviceAdvances`, when given, holds `count` advances in logical units. `textAlign` holds for this call only.
+    /// FALSE when the analysis or the output fails; the context's alignment is put back in every case.
     KXBool extTextOut(long x, long y, unsigned options, TwipRect& clip, const wchar_t* text, unsigned count,
                       int* deviceAdvances, unsigned textAlign, KXRotation* rotation);
-    /// As extTextOut, with twip advances from the caller or else the attribute port's layout. `count` is required.
+    /// As extTextOut, with twip advances from the caller or else the attribute port's layout (on a screen port, for
+    /// up to 8192 characters). `count` is required.
     KXBool drawString(long x, long y, unsigned options, TwipRect& clip, const wchar_t* text, unsigned count,
                       unsigned textAlign, long* twipAdvances, KXRotation* rotation);
 
@@ -271,10 +275,29 @@ private:
         ~OwnedFont() { reset(); }
 
         /// Takes `handle` only while empty.
-        bool take(HFONT handle);
+        bool take(HFONT handle)
+        {
+            if (m_handle)
+                return false;
+            m_handle = handle;
+            return true;
+        }
         /// Gives the handle up without deleting it.
-        HFONT release();
-        void reset();
+        HFONT release()
+        {
+            HFONT handle = m_handle;
+            m_handle = nullptr;
+            return handle;
+        }
+        /// Deletes the handle, leaving the thread's last error alone.
+        void reset()
+        {
+            if (HFONT handle = release()) {
+                const DWORD lastError = ::GetLastError();
+                ::DeleteObject(handle);
+                ::SetLastError(lastError);
+            }
+        }
         HFONT get() const { return m_handle; }
 
     private:

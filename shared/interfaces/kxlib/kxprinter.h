@@ -123,6 +123,13 @@ class KXLIB_API Printer : public KXObject
 protected:
     explicit Printer(const DEVMODEW* mode);
 
+    /// A new printer of that kind with these names (`device` not empty) and a copy of `mode`; null when memory runs
+    /// out. Nothing is checked against the installed printers.
+    static Printer* GetSpecificPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port,
+                                       const DEVMODEW* mode);
+    static Printer* GetDefaultPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port,
+                                      const DEVMODEW* mode);
+
     KXBool setupICPort();
     void resetICPort();
 
@@ -136,6 +143,8 @@ protected:
     /// The mode flag and, with a mode, its generic fields.
     KXReturn storeArchiveForm(KXArchive& archive) const;
     KXReturn loadArchiveForm(KXArchive& archive);
+    /// Everything of a stored printer after the type of its opening record.
+    KXReturn loadRecords(KXRecordArchive& archive, unsigned short type);
 
     /// Owned; null when there is none.
     DEVMODEW* mode = nullptr;
@@ -185,6 +194,8 @@ protected:
     KXBool createContext(CDC& dc, short isDC, const wchar_t* driver, const wchar_t* device, const wchar_t* port);
     /// Looks the printer name up among the installed printers: driver and port from there, or all three emptied.
     void findInstalled();
+    /// The names of the opening record, which also become the saved names.
+    KXReturn loadNames(KXRecordArchive& archive);
     /// Read from the spooler when still empty.
     const KXString& getSpoolerDriverName() const;
 

@@ -22,6 +22,7 @@ struct KXLIB_API PageMargins
 
     PageMargins() = default;
     PageMargins(long left, long right, long top, long bottom);
+    PageMargins(const PageMargins&) = default;
     PageMargins& operator=(const PageMargins&) = default;
 
     /// Every value that `other` sets replaces this one's. Returns this object.

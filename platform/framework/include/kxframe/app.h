@@ -4,6 +4,48 @@
 #include <kxframe/resource_ids.h>
 #include <kxframe/thread.h>
 
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
+
+/// What a command line asks of the application. Flags start with "/" or "-": /p (print), /pt (print to a printer,
+/// its driver and its port), /dde (wait for shell DDE), /Embedding and /Automation (started by OLE). The first other
+/// argument is the file to open.
+class KXFRAME_API CCommandLineInfo : public CObject
+{
+public:
+    CCommandLineInfo() = default;
+    ~CCommandLineInfo() override = default;
+
+    /// One argument: `flag` when it started with "/" or "-" (which are left out), `last` for the last one.
+    virtual void ParseParam(const wchar_t* param, BOOL flag, BOOL last);
+
+    enum ShellCommand
+    {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileDDE,
+        FileNothing = -1
+    };
+
+    BOOL m_bShowSplash = TRUE;
+    BOOL m_bRunEmbedded = FALSE;
+    BOOL m_bRunAutomated = FALSE;
+    ShellCommand m_nShellCommand = FileNew;
+    CString m_strFileName;
+    CString m_strPrinterName;
+    CString m_strDriverName;
+    CString m_strPortName;
+
+private:
+    void parseFlag(const wchar_t* flag);
+    void parseValue(const wchar_t* value);
+    void afterLast();
+};
+
 /// Each module state has at most one. Constructing it makes it the current state's; the start-up code in kxframe_exe
 /// or kxframe_dll then calls AfxWinInit, InitInstance and ExitInstance.
 class KXFRAME_API CWinApp : public CWinThread
@@ -40,6 +82,50 @@ class KXFRAME_API CWinApp : public CWinThread
     /// A null value deletes the entry, and a null entry the section.
     virtual BOOL WriteProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* value);
 
+    // Documents.
+
+    /// The application owns the template from now on.
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& position) const;
+    int GetOpenDocumentCount() const;
+    /// Opens `path` with the best template, or activates it when it is open; null when that fails (shown).
+    virtual CDocument* OpenDocumentFile(const wchar_t* path);
+    /// SaveModified of every document; FALSE as soon as one refuses.
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL endSession);
+    /// The file dialog of the templates' filters. FALSE when the user cancels.
+    virtual BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL open, CDocTemplate* docTemplate);
+
+    // The command line.
+
+    /// Parses m_lpCmdLine's arguments, after the program's name, into `info`.
+    void ParseCommandLine(CCommandLineInfo& info);
+    /// Carries out what the command line asked: a new document, opening a file, or nothing. FALSE when that failed
+    /// and the application should end. Printing from the command line is not offered: FilePrint and FilePrintTo
+    /// only open the file.
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+
+    // The shell.
+
+    /// Lets the shell open documents by DDE: the main frame answers conversations on the program's name
+    /// (m_pszExeName; nothing without one) and the "system" topic.
+    void EnableShellOpen();
+    /// Carries out one shell DDE command: [open("path")]; FALSE for any other, which the frame then refuses.
+    virtual BOOL OnDDECommand(wchar_t* command);
+    ATOM m_atomApp = 0;
+    ATOM m_atomSystemTopic = 0;
+
+    // The recent-file list.
+
+    /// Reads the recent-file list of `count` files (0 for none, at most 16) from the profile section "Recent File
+    /// List".
+    void LoadStdProfileSettings(UINT count = 4);
+    /// Writes it back; ExitInstance does so too.
+    void SaveStdProfileSettings();
+    /// Puts `path` at the top of the recent-file list, when there is one.
+    virtual void AddToRecentFileList(const wchar_t* path);
+
     /// From the resource chain.
     HCURSOR LoadCursor(const wchar_t* name) const;
     HCURSOR LoadCursor(UINT id) const { return LoadCursor(MAKEINTRESOURCEW(id)); }
@@ -57,8 +143,18 @@ class KXFRAME_API CWinApp : public CWinThread
     const wchar_t* m_pszRegistryKey = nullptr; ///< Null while the profile is an INI file.
     const wchar_t* m_pszProfileName = nullptr; ///< The INI file, or the key below the company's.
 
+    CDocManager* m_pDocManager = nullptr;
+    CRecentFileList* m_pRecentFileList = nullptr;
+
 protected:
     afx_msg void OnAppExit();
+    /// A new document of the first template.
+    afx_msg void OnFileNew();
+    /// Asks for a file and opens it.
+    afx_msg void OnFileOpen();
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* update);
+    /// Opens the file of that recent-file command; a file that cannot be opened leaves the list.
+    afx_msg BOOL OnOpenRecentFile(UINT id);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -114,6 +114,7 @@ private:
 
     CString m_templateNameText; ///< Keeps a named template's name.
 
+protected:
     /// A dialog is made from its template, never as a plain child window.
     using CWnd::Create;
 };

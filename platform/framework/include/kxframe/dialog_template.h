@@ -23,6 +23,12 @@ public:
     /// The face of the system's dialog font; a size of 0 stands for that font's own.
     BOOL SetSystemFont(WORD pointSize = 0);
 
+    /// The size of the dialog's client area in dialog units.
+    BOOL GetSizeInDialogUnits(SIZE* size) const;
+    /// The same in screen pixels, measured with the template's font (the system's dialog font when it names none) as
+    /// the dialog manager measures it, without making a window.
+    BOOL GetSizeInPixels(SIZE* size) const;
+
     /// The block, which the caller now frees; the object is empty afterwards.
     HGLOBAL Detach();
     HGLOBAL m_hTemplate = nullptr;

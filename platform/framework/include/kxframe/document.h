@@ -9,6 +9,7 @@
 
 class CArchive;
 class CDocItem;
+class CDocTemplate;
 class CException;
 class CFrameWnd;
 class CView;
@@ -25,6 +26,8 @@ struct ViewCalls
     void (*initialUpdate)(CView* view) = nullptr;
     /// The view forgets its document, which has taken it off its list.
     void (*detach)(CView* view) = nullptr;
+    /// The view's window.
+    HWND (*window)(CView* view) = nullptr;
 };
 
 KXFRAME_API ViewCalls& viewCalls();
@@ -45,6 +48,9 @@ class KXFRAME_API CDocument : public CCmdTarget
     /// Takes the full form of `path` and its last part as the title. `addToMRU` is for hosts that keep such a list.
     virtual void SetPathName(const wchar_t* path, BOOL addToMRU = TRUE);
     void ClearPathName();
+
+    /// The template that made the document (CDocTemplate::AddDocument sets it); null for one made by hand.
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     virtual BOOL IsModified() { return m_bModified; }
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
@@ -99,6 +105,10 @@ protected:
     CString m_strPathName;
     BOOL m_bModified = FALSE;
     CList<CView*> m_viewList;
+
+private:
+    friend class CDocTemplate;
+    CDocTemplate* m_pDocTemplate = nullptr;
 };
 
 /// An item of a document: the base of its client items. The document owns its items and deletes them with itself.
@@ -153,11 +163,16 @@ class KXFRAME_API COleDocument : public CDocument
     virtual void CommitItems(BOOL success);
     /// Raises the next item number past `number`.
     void fixupNextItemNumber(DWORD number);
+    /// The sub-storage in which client item `itemNumber` keeps its object: "Item " and the number in decimal.
+    static CString GetItemStorageName(DWORD itemNumber);
+    /// Marks the document modified when an item that is not static reports a change.
+    virtual void UpdateModifiedFlag();
 
     /// Writes or reads the client items: a 32-bit count, then each item as an object. Loading adds them.
     void Serialize(CArchive& archive) override;
 
-    /// A new document gets a temporary root storage, which goes with its last release.
+    /// A new document gets a temporary root storage, which goes with its last release; an embedded one keeps the
+    /// storage that its container gave it.
     BOOL OnNewDocument() override;
     /// Opens the compound file transacted and read-write, else read-only, and reads it with LoadFromStorage.
     /// A failure is reported (ReportSaveLoadException) and leaves the document empty without storage.

@@ -10,8 +10,23 @@
 #define AFX_IDS_IDLEMESSAGE 0xE001
 
 // Commands.
+#define ID_FILE_NEW 0xE100
+#define ID_FILE_OPEN 0xE101
+#define ID_FILE_MRU_FILE1 0xE110
+#define ID_FILE_MRU_LAST 0xE11F ///< Sixteen recent files at most.
 #define ID_APP_EXIT 0xE141
 #define ID_HELP 0xE146 ///< The Help button of a dialog.
+
+// Windows.
+#define AFX_IDW_PANE_FIRST 0xE900 ///< The view of a frame.
+
+// The texts of the standard file commands. The %1 of a prompt stands for the path.
+#define AFX_IDS_OPENFILE 0xF000
+#define AFX_IDS_SAVEFILE 0xF001
+#define AFX_IDS_ALLFILTER 0xF002
+#define AFX_IDS_UNTITLED 0xF003
+#define AFX_IDP_INVALID_FILENAME 0xF100
+#define AFX_IDP_FAILED_TO_CREATE_DOC 0xF104
 
 // Descriptions of exceptions.
 #define AFX_IDS_NO_ERROR_AVAILABLE 0xF020

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace kximaging {
 
@@ -73,34 +72,47 @@ public:
     CMemSource(const void* data, std::size_t size, std::string name);
 };
 
-/// A packed bottom-up DIB: a 40-byte header, the colour table (for depths under 16) and rows padded to 4 bytes.
+/// A packed bottom-up DIB: a 40-byte header, the colour table (for depths under 16) and rows padded to 4 bytes, held
+/// in a movable global block, the form in which Windows exchanges bitmaps, so that it can be handed on uncopied.
 class CWinBmp
 {
 public:
-    /// Allocates zeroed rows. Throws errTooLarge for sizes the block cannot describe, errNoMemory when memory runs out.
+    CWinBmp() = default;
+    ~CWinBmp();
+    CWinBmp(const CWinBmp&) = delete;
+    CWinBmp& operator=(const CWinBmp&) = delete;
+
+    /// Allocates zeroed rows, replacing what the bitmap held. Throws errTooLarge for sizes the block cannot describe,
+    /// errNoMemory when memory runs out.
     void create(long width, long height, unsigned short bitsPerPixel, unsigned colors = 0);
     /// Pixels per metre, from dots per inch rounded to the nearest, so that the dots read back as they were written.
     void setResolutionDpi(double dpiX, double dpiY);
     void setResolutionPpm(long x, long y);
 
-    bool empty() const { return m_dib.empty(); }
-    const BITMAPINFOHEADER* header() const;
-    BITMAPINFOHEADER* header();
-    RGBQUAD* colorTable();
+    bool empty() const { return m_data == nullptr; }
+    const BITMAPINFOHEADER* header() const { return reinterpret_cast<const BITMAPINFOHEADER*>(m_data); }
+    BITMAPINFOHEADER* header() { return reinterpret_cast<BITMAPINFOHEADER*>(m_data); }
+    RGBQUAD* colorTable() { return reinterpret_cast<RGBQUAD*>(m_data + sizeof(BITMAPINFOHEADER)); }
     long width() const { return empty() ? 0 : header()->biWidth; }
     long height() const { return empty() ? 0 : header()->biHeight; }
     std::size_t stride() const { return m_stride; }
     /// Row `y` counted from the top.
-    std::uint8_t* row(long y);
-    std::uint8_t* bits() { return m_dib.data() + m_bitsOffset; }
-    const void* packed() const { return m_dib.data(); }
-    std::size_t packedSize() const { return m_dib.size(); }
+    std::uint8_t* row(long y) { return bits() + m_stride * static_cast<std::size_t>(height() - 1 - y); }
+    std::uint8_t* bits() { return m_data + m_bitsOffset; }
+    const void* packed() const { return m_data; }
+    std::size_t packedSize() const { return m_size; }
+    /// Gives the block away, unlocked; the bitmap is empty afterwards.
+    HGLOBAL detach();
 
     /// StretchDIBits of the whole bitmap; false when GDI fails.
     bool stretchDraw(HDC dc, int x, int y, int width, int height, DWORD rop) const;
 
 private:
-    std::vector<std::uint8_t> m_dib;
+    void release();
+
+    HGLOBAL m_block = nullptr;
+    std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
     std::size_t m_bitsOffset = 0;
     std::size_t m_stride = 0;
 };

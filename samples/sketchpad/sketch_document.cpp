@@ -1,0 +1,197 @@
+// The sample's document and its commands.
+#include "sketch_document.h"
+
+#include "resource.h"
+
+#include <kxlib/kxerrinf.h>
+#include <kxlib/kxfile.h>
+#include <kxlib/kxrecarc.h>
+
+using namespace KXLib300;
+
+namespace {
+
+/// The sample's own records: one for each text box. Their schema grows when a box gains fields.
+constexpr unsigned short kTextBoxRecord = 1;
+constexpr unsigned short kTextBoxSchema = 0x100;
+/// The schema of records without a schema word in the sample's streams.
+constexpr unsigned short kStreamSchema = 0x700;
+
+constexpr UINT kCreateStream = CFile::modeCreate | CFile::shareExclusive | CFile::modeReadWrite;
+constexpr UINT kOpenStream = CFile::shareExclusive | CFile::modeRead;
+
+} // namespace
+
+SketchDocument::SketchDocument() = default;
+
+SketchDocument::SketchDocument(SketchDocument* parent, unsigned long childID) : KXDoc(parent, childID) {}
+
+void SketchDocument::insertBox(size_t index, TextBox box)
+{
+    m_boxes.insert(m_boxes.begin() + static_cast<std::ptrdiff_t>(index), std::move(box));
+    SetModifiedFlag(TRUE, 0, TRUE);
+    notifyAllViews(nullptr, 0, nullptr);
+}
+
+TextBox SketchDocument::removeBox(size_t index)
+{
+    TextBox removed = std::move(m_boxes[index]);
+    m_boxes.erase(m_boxes.begin() + static_cast<std::ptrdiff_t>(index));
+    SetModifiedFlag(TRUE, 0, TRUE);
+    notifyAllViews(nullptr, 0, nullptr);
+    return removed;
+}
+
+void SketchDocument::setBoxText(size_t index, std::wstring text)
+{
+    m_boxes[index].text = std::move(text);
+    SetModifiedFlag(TRUE, 0, TRUE);
+    notifyAllViews(nullptr, 0, nullptr);
+}
+
+KXDoc* SketchDocument::createEmptyChild(unsigned long childID)
+{
+    return new SketchDocument(this, childID);
+}
+
+void SketchDocument::saveToStorage(unsigned long hostValue, short hostFlag)
+{
+    if (!m_lpRootStg)
+        AfxThrowOleException(E_UNEXPECTED);
+    KXRThrowException(writeRecords(m_lpRootStg));
+    KXRThrowException(storeChildren(hostValue, hostFlag));
+    if (const HRESULT committed = m_lpRootStg->Commit(STGC_ONLYIFCURRENT); FAILED(committed))
+        AfxThrowOleException(committed);
+}
+
+void SketchDocument::LoadFromStorage()
+{
+    loadFromStorage(0);
+}
+
+void SketchDocument::loadFromStorage(int loadFlags)
+{
+    if (!m_lpRootStg)
+        AfxThrowOleException(E_UNEXPECTED);
+    KXRThrowException(readRecords(m_lpRootStg, loadFlags));
+    KXRThrowException(loadChildren(loadFlags));
+}
+
+/// "Contents" as one compressed stream of records, encrypted with the document's key: the document's header record,
+/// then a record for each box.
+KXReturn SketchDocument::writeRecords(IStorage* storage)
+{
+    auto* stream = new KXOleStreamFile;
+    if (!stream->createStream(storage, KXContentsStreamName, kCreateStream)) {
+        delete stream;
+        return KXRStoreError(FEGeneric, KXRNoError, L"the sketch's stream");
+    }
+    KXRecordArchive archive(stream, kStreamSchema, 0);
+    archive.setCloseOwnFile(TRUE);
+    archive.setDocument(this);
+    KX_RETURN_IF_FAILED(archive.storeStreamHeader());
+    KX_RETURN_IF_FAILED(store(archive));
+    for (const TextBox& box : m_boxes) {
+        KX_RETURN_IF_FAILED(archive.startRecord(kTextBoxRecord, kTextBoxSchema, kTwoByteLength));
+        KX_RETURN_IF_FAILED(archive.store(box.x));
+        KX_RETURN_IF_FAILED(archive.store(box.y));
+        KX_RETURN_IF_FAILED(archive.store(box.text.c_str()));
+        KX_RETURN_IF_FAILED(archive.endRecord());
+    }
+    KX_RETURN_IF_FAILED(archive.startRecord(KXStopRecord, kTextBoxSchema, kNoLength));
+    KX_RETURN_IF_FAILED(archive.endRecord());
+    KX_RETURN_IF_FAILED(archive.compress());
+    return archive.flushBuffer();
+}
+
+KXReturn SketchDocument::readRecords(IStorage* storage, int)
+{
+    auto* stream = new KXOleStreamFile;
+    if (!stream->openStream(storage, KXContentsStreamName, kOpenStream)) {
+        // A sketch without its stream is an empty one.
+        delete stream;
+        return KXRNoError;
+    }
+    KXRecordArchive archive(stream, kStreamSchema, 0);
+    archive.setCloseOwnFile(TRUE);
+    archive.setDocument(this);
+    KX_RETURN_IF_FAILED(archive.loadStreamHeader());
+    unsigned long count = 0;
+    KX_RETURN_IF_FAILED(load(archive, count));
+    m_boxes.clear();
+    for (;;) {
+        unsigned short schema = kTextBoxSchema;
+        unsigned long length = 0;
+        const KXReturn found = archive.loadNextRecordHeader(kTextBoxRecord, schema, KXStopRecord, length);
+        if (found == KXRNoMoreRecords)
+            break;
+        KX_RETURN_IF_FAILED(found);
+        TextBox box;
+        KXString text;
+        KX_RETURN_IF_FAILED(archive.load(box.x));
+        KX_RETURN_IF_FAILED(archive.load(box.y));
+        KX_RETURN_IF_FAILED(archive.load(text));
+        box.text = static_cast<const wchar_t*>(text);
+        KX_RETURN_IF_FAILED(archive.skipRestOfRecord());
+        m_boxes.push_back(std::move(box));
+    }
+    return archive.endDecompress();
+}
+
+BOOL SketchDocument::CDocument_SaveModified()
+{
+    // The sample asks nothing: a modified sketch is saved when it has a name.
+    return !getModifiedFlag() || (!GetPathName().IsEmpty() && DoFileSave());
+}
+
+BOOL SketchDocument::CDocument_DoSave(const wchar_t* path, int replace, unsigned long hostValue, short hostFlag)
+{
+    const CString target = path ? CString(path) : GetPathName();
+    if (target.IsEmpty() || !onSaveDocument(target, hostValue, hostFlag))
+        return FALSE;
+    if (replace)
+        SetPathName(target, FALSE);
+    return TRUE;
+}
+
+void SketchDocument::DeleteContents()
+{
+    m_boxes.clear();
+    KXDoc::DeleteContents();
+}
+
+AddTextBox::AddTextBox(SketchDocument* document, TextBox box)
+    : KXCommand(document, IDS_SKETCHPAD_ADD_TEXT_BOX), m_box(std::move(box))
+{}
+
+KXReturn AddTextBox::execute()
+{
+    m_index = sketch().boxes().size();
+    sketch().insertBox(m_index, m_box);
+    return KXRNoError;
+}
+
+KXReturn AddTextBox::undo()
+{
+    m_box = sketch().removeBox(m_index);
+    return KXRNoError;
+}
+
+EditTextBox::EditTextBox(SketchDocument* document, size_t index, std::wstring text)
+    : KXCommand(document, IDS_SKETCHPAD_EDIT_TEXT_BOX), m_index(index), m_text(std::move(text))
+{}
+
+KXReturn EditTextBox::execute()
+{
+    if (m_index >= sketch().boxes().size())
+        return KXRProgrammingError;
+    m_previous = sketch().boxes()[m_index].text;
+    sketch().setBoxText(m_index, m_text);
+    return KXRNoError;
+}
+
+KXReturn EditTextBox::undo()
+{
+    sketch().setBoxText(m_index, m_previous);
+    return KXRNoError;
+}

@@ -1,0 +1,93 @@
+// The sample's document: a title and a list of text boxes, kept as compressed, encrypted records, with child sketches
+// and undoable commands. It shows what a host of the library must supply:
+// - createEmptyChild, so that a document can make and read its children;
+// - saveToStorage and the two loaders, which write and read the document's own content;
+// - CDocument_SaveModified and CDocument_DoSave, the questions and saves of the host's user interface;
+// - one KXCommand class for each kind of change a user can undo.
+#pragma once
+
+#include <kxlib/kxcommand.h>
+#include <kxlib/kxdoc.h>
+
+#include <string>
+#include <vector>
+
+struct TextBox
+{
+    long x = 0;
+    long y = 0;
+    std::wstring text;
+
+    friend bool operator==(const TextBox&, const TextBox&) = default;
+};
+
+class SketchDocument : public KXLib300::KXDoc
+{
+public:
+    /// A main sketch; it starts with OnNewDocument or the framework's open.
+    SketchDocument();
+    /// A child sketch of `parent`; id 0 takes the next free one.
+    SketchDocument(SketchDocument* parent, unsigned long childID);
+
+    const std::vector<TextBox>& boxes() const { return m_boxes; }
+    SketchDocument* child(unsigned short index) const { return static_cast<SketchDocument*>(getNthChild(index)); }
+
+    // What the commands change; each marks the document modified.
+    void insertBox(size_t index, TextBox box);
+    TextBox removeBox(size_t index);
+    void setBoxText(size_t index, std::wstring text);
+
+    // The host's part.
+    KXDoc* createEmptyChild(unsigned long childID) override;
+    void saveToStorage(unsigned long hostValue, short hostFlag) override;
+    void LoadFromStorage() override;
+    void loadFromStorage(int loadFlags) override;
+    BOOL CDocument_SaveModified() override;
+    BOOL CDocument_DoSave(const wchar_t* path, int replace, unsigned long hostValue, short hostFlag) override;
+    void DeleteContents() override;
+
+private:
+    KXLib300::KXReturn writeRecords(IStorage* storage);
+    KXLib300::KXReturn readRecords(IStorage* storage, int loadFlags);
+
+    std::vector<TextBox> m_boxes;
+};
+
+/// Adds a text box; undo takes it away again.
+class AddTextBox : public KXLib300::KXCommand
+{
+public:
+    AddTextBox(SketchDocument* document, TextBox box);
+
+    KXLib300::KXBool canUndo() override { return TRUE; }
+    KXLib300::KXReturn execute() override;
+    KXLib300::KXReturn undo() override;
+
+private:
+    SketchDocument& sketch() const { return *static_cast<SketchDocument*>(document); }
+
+    TextBox m_box;
+    size_t m_index = 0;
+};
+
+/// Changes the text of a box; undo puts the old text back.
+class EditTextBox : public KXLib300::KXCommand
+{
+public:
+    EditTextBox(SketchDocument* document, size_t index, std::wstring text);
+
+    KXLib300::KXBool canUndo() override { return TRUE; }
+    KXLib300::KXReturn execute() override;
+    KXLib300::KXReturn undo() override;
+
+private:
+    SketchDocument& sketch() const { return *static_cast<SketchDocument*>(document); }
+
+    size_t m_index;
+    std::wstring m_text;
+    std::wstring m_previous;
+};
+
+/// The tour's document steps: makes a sketch with a child in `folder`, edits and undoes, saves it twice, opens it
+/// again and compares. Empty when all went well, else what went wrong.
+CString takeDocumentTour(const CString& folder);

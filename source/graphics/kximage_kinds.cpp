@@ -1,0 +1,106 @@
+// Bitmaps, metafiles and decoded files as images: their sizes and copies.
+#include "graphics/image_kinds.h"
+
+#include "graphics/global_block.h"
+
+#include <cstring>
+
+namespace KXLib300 {
+
+namespace {
+
+// Metafile frames and OLE extents are in hundredths of a millimetre; layouts rest on 567 twips a centimetre.
+constexpr int kTwipsPerCentimetre = 567;
+constexpr int kHundredthsPerCentimetre = 1000;
+constexpr double kPelsPerMetrePerDpi = 39.37;
+constexpr long kDefaultDpi = 96;
+
+long decodedDpi(long pixelsPerMetre)
+{
+    // Under 39.37 pixels a metre the resolution would round to nothing; such a file says nothing usable.
+    const long dpi = static_cast<long>(pixelsPerMetre / kPelsPerMetrePerDpi);
+    return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+} // namespace
+
+KXBool KXDIBImage::getSize(TwipSize& size)
+{
+    size = dib.getSize();
+    return TRUE;
+}
+
+void* KXDIBImage::cloneDIB()
+{
+    return dib.clone();
+}
+
+KXMetafileImage::KXMetafileImage(HENHMETAFILE metafile) : hEmf(metafile)
+{
+    const gdiplus::Api* api = gdiplus::api();
+    if (!api || !api->createMetafileFromEmf)
+        return;
+    // GDI+ is not given the metafile to delete: this image keeps it.
+    if (api->createMetafileFromEmf(hEmf, FALSE, &gdiplusImage) != gdiplus::Ok)
+        gdiplusImage = nullptr;
+    gdiplusGeneration = gdiplus::generation();
+}
+
+KXMetafileImage::~KXMetafileImage()
+{
+    // A GDI+ object outlives nothing of a GDI+ that has been shut down; it is touched only while its start runs.
+    if (gdiplus::Image* image = liveGdiplusImage())
+        gdiplus::api()->disposeImage(image);
+    if (hEmf)
+        DeleteEnhMetaFile(hEmf);
+}
+
+gdiplus::Image* KXMetafileImage::liveGdiplusImage() const
+{
+    return gdiplusImage && gdiplusGeneration == gdiplus::generation() ? gdiplusImage : nullptr;
+}
+
+KXBool KXMetafileImage::getSize(TwipSize& size)
+{
+    ENHMETAHEADER header{};
+    if (!hEmf || !GetEnhMetaFileHeader(hEmf, sizeof header, &header))
+        return FALSE;
+    size.cx = MulDiv(header.rclFrame.right - header.rclFrame.left, kTwipsPerCentimetre, kHundredthsPerCentimetre);
+    size.cy = MulDiv(header.rclFrame.bottom - header.rclFrame.top, kTwipsPerCentimetre, kHundredthsPerCentimetre);
+    return TRUE;
+}
+
+HENHMETAFILE KXMetafileImage::getMetafileHandle()
+{
+    return hEmf ? CopyEnhMetaFileW(hEmf, nullptr) : nullptr;
+}
+
+void KXDecodedImage::decode(const void* bytes, std::size_t size)
+{
+    const kximaging::CMemSource source(bytes, size, "image");
+    kximaging::CAnyPicDecoder().MakeBmp(source, bitmap);
+}
+
+KXBool KXDecodedImage::getSize(TwipSize& size)
+{
+    const BITMAPINFOHEADER* header = bitmap.empty() ? nullptr : bitmap.header();
+    const long dpiX = header ? decodedDpi(header->biXPelsPerMeter) : kDefaultDpi;
+    const long dpiY = header ? decodedDpi(header->biYPelsPerMeter) : kDefaultDpi;
+    size.cx = bitmap.width() * 1440 / dpiX;
+    size.cy = bitmap.height() * 1440 / dpiY;
+    return TRUE;
+}
+
+void* KXDecodedImage::cloneDIB()
+{
+    OwnedBlock block(GMEM_MOVEABLE | GMEM_SHARE, bitmap.packedSize());
+    {
+        const LockedBlock target(block.get());
+        if (!target)
+            return nullptr;
+        std::memcpy(target.data(), bitmap.packed(), bitmap.packedSize());
+    }
+    return block.release();
+}
+
+} // namespace KXLib300

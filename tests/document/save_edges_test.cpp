@@ -1,0 +1,223 @@
+// Saves that must fail loudly, the record form of the header, embedding in a container's storage, and the interactive
+// side of a save that cannot replace its file.
+#include "doc_fixture.h"
+
+#include <kxlib/ids/document.h>
+#include <kxlib/kxfile.h>
+#include <kxlib/kxrecarc.h>
+
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/ui.h"
+
+#include <memory>
+
+using namespace KXLib300;
+using doctest::TestDoc;
+
+namespace {
+
+afx::ComPtr<IStorage> memoryStorage()
+{
+    afx::ComPtr<ILockBytes> bytes;
+    EXPECT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+    afx::ComPtr<IStorage> storage;
+    EXPECT_EQ(
+        StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+        S_OK);
+    return storage;
+}
+
+TEST(SaveEdges, AFailureThatLeftNoErrorStillFails)
+{
+    kxtest::TempFolder folder;
+    std::unique_ptr<TestDoc> document(doctest::newDocument());
+    ASSERT_TRUE(document->OnSaveDocument(folder / L"a.kxd"));
+    document->SetPathName(folder / L"a.kxd", FALSE);
+    const kxtest::Bytes before = kxtest::readFile(folder / L"a.kxd");
+    document->failSerializeWith = KXRBadFormat;
+    document->SetModifiedFlag(TRUE, 0, TRUE);
+    EXPECT_FALSE(document->OnSaveDocument(folder / L"a.kxd"));
+    EXPECT_FALSE(document->OnSaveDocument(folder / L"b.kxd"));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(kxtest::readFile(folder / L"a.kxd"), before);
+}
+
+TEST(SaveEdges, NoStorageIsReportedNotUsed)
+{
+    TestDoc document;
+    EXPECT_NE(kxtest::thrownBy([&] { document.saveToStorage(0, 0); }), nullptr);
+    EXPECT_NE(kxtest::thrownBy([&] { document.LoadFromStorage(); }), nullptr);
+    IStorage* storage = reinterpret_cast<IStorage*>(1);
+    EXPECT_EQ(document.queryStorage(&storage), KXRNoError);
+    EXPECT_EQ(storage, nullptr);
+    EXPECT_EQ(document.queryStorage(nullptr), KXRProgrammingError);
+}
+
+/// Writes the header record as an older writer did, without the thumbnail flag, or with a newer schema.
+kxtest::Bytes headerRecord(unsigned short schema, bool withThumbnail)
+{
+    kxtest::Bytes bytes;
+    KXMemFile* file = new KXMemFile;
+    {
+        KXRecordArchive archive(file, 0x700, 0);
+        EXPECT_EQ(archive.startRecord(KXDocumentRecord, schema, kTwoByteLength), KXRNoError);
+        archive.store(static_cast<long>(1234));
+        archive.store(static_cast<long>(56));
+        archive.store(static_cast<unsigned long>(9));
+        archive.store(static_cast<short>(0));
+        if (withThumbnail) {
+            archive.store(static_cast<short>(TRUE));
+            archive.store(static_cast<short>(0));
+        }
+        EXPECT_EQ(archive.endRecord(), KXRNoError);
+        EXPECT_EQ(archive.flushBuffer(), KXRNoError);
+        const unsigned long length = file->getLength();
+        bytes.resize(length);
+        unsigned long got = 0;
+        file->seekToBegin();
+        file->read(bytes.data(), length, got);
+    }
+    return bytes;
+}
+
+KXReturn loadHeader(TestDoc& document, const kxtest::Bytes& bytes, unsigned long& count)
+{
+    auto* file = new KXMemFile;
+    file->write(bytes.data(), static_cast<unsigned long>(bytes.size()));
+    file->seekToBegin();
+    KXRecordArchive archive(file, 0x700, 0);
+    return document.load(archive, count);
+}
+
+TEST(SaveEdges, TheRecordFormReadsOlderWritersAndRefusesNewerOnes)
+{
+    std::unique_ptr<TestDoc> document(doctest::newDocument());
+    document->setSaveThumbnail(TRUE);
+    unsigned long count = 0;
+    ASSERT_EQ(loadHeader(*document, headerRecord(0x700, false), count), KXRNoError);
+    EXPECT_EQ(document->getLastModificationDate(), 1234);
+    EXPECT_EQ(document->getNextStreamID(), 9u);
+    EXPECT_TRUE(document->getSaveThumbnail()) << "an older record leaves the flag alone";
+    EXPECT_GT(count, 0u);
+
+    document->setSaveThumbnail(FALSE);
+    ASSERT_EQ(loadHeader(*document, headerRecord(0x600, true), count), KXRNoError);
+    EXPECT_TRUE(document->getSaveThumbnail());
+    EXPECT_EQ(loadHeader(*document, headerRecord(0x701, true), count), KXRBadFormat);
+}
+
+/// What a storage holds, read by a document of its own; the documents that wrote it must have let go of it.
+void expectEmbeddedContent(IStorage* storage)
+{
+    TestDoc reader;
+    reader.SetRootStorage(storage);
+    EXPECT_EQ(kxtest::thrownBy([&] { reader.LoadFromStorage(); }), nullptr);
+    EXPECT_EQ(reader.texts, std::vector<std::wstring>{L"embedded"});
+    ASSERT_EQ(reader.getNChildren(), 1);
+    EXPECT_EQ(reader.child(0)->texts, std::vector<std::wstring>{L"its child"});
+    reader.handsOffStorage();
+}
+
+TEST(SaveEdges, AContainerKeepsTheDocumentInItsStorage)
+{
+    afx::ComPtr<IStorage> container = memoryStorage();
+    auto owned = std::make_unique<TestDoc>();
+    TestDoc& document = *owned;
+    ASSERT_EQ(document.createEmpty(container.Get()), KXRNoError);
+    EXPECT_EQ(document.getIStorage(), container.Get());
+    EXPECT_TRUE(document.m_bEmbedded);
+    EXPECT_TRUE(document.IsModified());
+    document.texts = {L"embedded"};
+    document.addChild()->texts = {L"its child"};
+
+    // A copy into another storage leaves the document where it was.
+    afx::ComPtr<IStorage> copy = memoryStorage();
+    ASSERT_EQ(document.save(copy.Get(), FALSE), KXRNoError);
+    EXPECT_EQ(document.getIStorage(), container.Get());
+    EXPECT_TRUE(document.IsModified());
+    expectEmbeddedContent(copy.Get());
+
+    // Saving as another storage moves the document into it.
+    afx::ComPtr<IStorage> moved = memoryStorage();
+    ASSERT_EQ(document.saveAs(moved.Get()), KXRNoError);
+    EXPECT_EQ(document.getIStorage(), moved.Get());
+    EXPECT_FALSE(document.IsModified());
+
+    owned.reset();
+    expectEmbeddedContent(moved.Get());
+}
+
+BOOL WINAPI refuseMove(LPCWSTR, LPCWSTR, DWORD)
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+BOOL WINAPI refuseCopy(LPCWSTR, LPCWSTR, BOOL)
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+CString refusedPath;
+
+HANDLE WINAPI refuseOpen(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                         DWORD flags, HANDLE model)
+{
+    if (refusedPath.CompareNoCase(name) == 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(name, access, share, security, disposition, flags, model);
+}
+
+TEST(SaveEdges, InteractivelyTheDocumentMovesToTheTemporaryFile)
+{
+    kxtest::TempFolder folder;
+    const CString path = folder / L"report.kxd";
+    std::unique_ptr<TestDoc> document(doctest::newDocument());
+    document->texts = {L"old"};
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    document->SetPathName(path, FALSE);
+    const kxtest::Bytes oldBytes = kxtest::readFile(path);
+    document->texts = {L"new"};
+    document->SetModifiedFlag(TRUE, 0, TRUE);
+
+    kxtest::host().SetSilent(FALSE);
+    {
+        refusedPath = path;
+        const kxtest::ImportPatch move(kxtest::kLibrary, "MoveFileExW", refuseMove);
+        const kxtest::ImportPatch copy(kxtest::kLibrary, "CopyFileW", refuseCopy);
+        const kxtest::ImportPatch open(kxtest::kFramework, "CreateFileW", refuseOpen);
+        const kxtest::ModalAnswers answers({kxtest::press(IDOK)});
+        EXPECT_FALSE(document->OnSaveDocument(path));
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_NE(answers.seen()[0].text.Find(path), -1);
+        refusedPath.Empty();
+    }
+    kxtest::host().SetSilent(TRUE);
+
+    EXPECT_EQ(kxtest::readFile(path), oldBytes);
+    const CString temporary = document->GetPathName();
+    EXPECT_NE(temporary, path);
+    EXPECT_EQ(temporary.Left(folder.path().GetLength()), folder.path()) << "the temporary file lies beside the old one";
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_NE(document->getIStorage(), nullptr);
+    document.reset();
+    std::unique_ptr<TestDoc> reopened(doctest::openDocument(temporary));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->texts, std::vector<std::wstring>{L"new"});
+}
+
+TEST(SaveEdges, ProposedNamesLeaveOutWhatAFileNameCannotHold)
+{
+    TestDoc document;
+    document.SetTitle(L"Sales: north/south");
+    EXPECT_EQ(document.getSaveAsFileName(TRUE), L"Sales");
+    EXPECT_EQ(document.getSaveAsFileName(FALSE), L"");
+    document.SetPathName(L"C:\\reports\\q1.kxd", FALSE);
+    EXPECT_EQ(document.getSaveAsFileName(TRUE), L"C:\\reports\\q1.kxd");
+}
+
+} // namespace
