@@ -10,6 +10,9 @@
 #include <kxframe/doc_template.h>
 #include <kxframe/message_map.h>
 #include <kxframe/resource_ids.h>
+#include <kxframe/view.h>
+
+#include <commdlg.h>
 
 namespace KXLib300 {
 
@@ -17,21 +20,27 @@ namespace {
 
 /// The characters that end a proposed file name.
 constexpr wchar_t kNameStops[] = L"*?\"<>|:/\\";
-
-/// A short name proposed to the file prompt ends before any of these, and after this many characters.
+/// The characters that end the short name proposed by the file prompt, and how long that name may be.
 constexpr wchar_t kShortNameStops[] = L" .#%;/\\";
 constexpr int kShortNameLength = 8;
-/// The file prompt of getFileName hides the read-only box and wants a folder that exists.
+/// What the file prompt asks of the chosen file.
 constexpr DWORD kFilePromptFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
 
-/// The extension of the document's template, ".ext"; empty without a template or an extension.
-CString filterExtensionOf(const CDocument& document)
+/// `text` up to the first of `stops`.
+CString cutBefore(const CString& text, const wchar_t* stops)
+{
+    int end = 0;
+    while (end < text.GetLength() && !std::wcschr(stops, text[end]))
+        ++end;
+    return text.Left(end);
+}
+
+/// The filter extension of the document's template; empty when it has none.
+CString templateExtension(const CDocument& document)
 {
     CString extension;
     if (const CDocTemplate* docTemplate = document.GetDocTemplate())
-        if (!docTemplate->GetDocString(extension, CDocTemplate::filterExt))
-            extension.Empty();
-    KX_ASSERT(extension.IsEmpty() || extension[0] == L'.');
+        docTemplate->GetDocString(extension, CDocTemplate::filterExt);
     return extension;
 }
 
@@ -114,14 +123,12 @@ KXString KXDoc::getSaveAsFileName(short forSaveAs)
 {
     if (!forSaveAs || !GetPathName().IsEmpty())
         return KXString(GetPathName());
-    const CString& title = GetTitle();
-    int end = 0;
-    while (end < title.GetLength() && !std::wcschr(kNameStops, title[end]))
-        ++end;
-    CString name = title.Left(end);
-    const CString extension = filterExtensionOf(*this);
-    if (!extension.IsEmpty() && !StringEndsWith(name, extension, LOCALE_USER_DEFAULT, FALSE))
-        name += extension;
+    CString name = cutBefore(GetTitle(), kNameStops);
+    if (const CString extension = templateExtension(*this); !extension.IsEmpty()) {
+        KX_ASSERT(extension[0] == L'.');
+        if (!StringEndsWith(name, extension, LOCALE_USER_DEFAULT, FALSE))
+            name += extension;
+    }
     return KXString(name);
 }
 
@@ -132,19 +139,32 @@ KXString KXDoc::getFileName(const wchar_t* name, unsigned int titleId)
     CString proposed;
     if (isMainDocument()) {
         proposed = GetPathName();
-        if (proposed.IsEmpty()) {
-            const CString title = GetTitle().Left(kShortNameLength);
-            int end = 0;
-            while (end < title.GetLength() && !std::wcschr(kShortNameStops, title[end]))
-                ++end;
-            proposed = title.Left(end) + filterExtensionOf(*this);
-        }
+        if (proposed.IsEmpty())
+            proposed = cutBefore(GetTitle().Left(kShortNameLength), kShortNameStops) + templateExtension(*this);
     }
     CWinApp* app = AfxGetApp();
     if (!KX_VERIFY(app != nullptr) ||
         !app->DoPromptFileName(proposed, titleId, kFilePromptFlags, FALSE, GetDocTemplate()))
         return KXString();
     return KXString(proposed);
+}
+
+KXBool KXDoc::closeAllViews()
+{
+    // The last view's going would delete an auto-deleting document under this loop.
+    const BOOL autoDelete = std::exchange(m_bAutoDelete, FALSE);
+    KXBool allClosed = TRUE;
+    while (POSITION position = GetFirstViewPosition()) {
+        CView* view = GetNextView(position);
+        // A view closes by destroying its window, which takes it off the list; one that stays has refused.
+        const int before = GetViewCount();
+        if (!view->m_hWnd || !view->DestroyWindow() || GetViewCount() >= before) {
+            allClosed = FALSE;
+            break;
+        }
+    }
+    m_bAutoDelete = autoDelete;
+    return allClosed;
 }
 
 } // namespace KXLib300

@@ -173,7 +173,8 @@ public:
     virtual KXBool areAllStreamsDecompressed();
     virtual KXReturn decompressAllStreams();
     virtual void setSaveReportWithoutPrompting(short withoutPrompting);
-    /// The path name; for a save under another name of an untitled document, a name made from its title.
+    /// The path name; for a save under another name of an untitled document, a name made from its title (cut before
+    /// a character that no file name holds) with the template's extension unless it ends in it already.
     virtual KXString getSaveAsFileName(short forSaveAs);
     /// The host's close question; the base fails an assertion and answers FALSE.
     virtual BOOL CDocument_SaveModified();
@@ -332,9 +333,14 @@ public:
     void UpdateModifiedFlag() override;
     /// Closes a main document when SaveModified allows it.
     void closeDocument();
-    /// `name` when it is not empty. Otherwise the application's file prompt, in save mode with title string
-    /// `titleId`, starting from the path name or a short name made from the title (a child starts from nothing);
-    /// the chosen name, or an empty one when the user cancels.
+    /// Closes the document's views one by one, first view first: TRUE once none is left, FALSE as soon as one stays
+    /// (the views closed so far stay closed). The document survives its last view going, even when auto-deleting:
+    /// deleting it is then the caller's call.
+    KXBool closeAllViews();
+    /// `name` when it is not empty; otherwise asks for a file name with the application's file prompt (save mode,
+    /// title string `titleId`), proposing the path name, or for an untitled main document the first 8 letters of its
+    /// title (up to a blank, full stop, "#", "%", ";" or slash) with the template's extension. Empty when the user
+    /// cancels.
     KXString getFileName(const wchar_t* name, unsigned int titleId);
 
     // Embedding.

@@ -60,6 +60,7 @@
 // Prompts about documents; each takes the document's path.
 #define AFX_IDP_FAILED_TO_OPEN_DOC 0xF101
 #define AFX_IDP_FAILED_TO_SAVE_DOC 0xF102
+#define AFX_IDP_ASK_TO_SAVE 0xF10F
 #define AFX_IDP_FAILED_INVALID_PATH 0xF121
 #define AFX_IDP_FAILED_DISK_FULL 0xF122
 #define AFX_IDP_FAILED_ACCESS_READ 0xF123
