@@ -64,7 +64,10 @@ CDocument* CMDIFrameWnd::GetActiveDocument()
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
     CString title = m_strTitle;
-    CDocument* document = GetActiveDocument();
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = MDIGetActive(&maximized);
+    // A maximised document frame's title is appended by the client window itself.
+    CDocument* document = child && !maximized ? child->GetActiveDocument() : nullptr;
     if ((m_dwFrameStyle & FWS_ADDTOTITLE) && addToTitle && document && !document->GetTitle().IsEmpty())
         title = m_strTitle.IsEmpty() ? document->GetTitle() : document->GetTitle() + L" - " + m_strTitle;
     if (afx::windowText(m_hWnd) != title)
