@@ -75,9 +75,12 @@ void CWinBmp::create(long width, long height, unsigned short bitsPerPixel, unsig
     h.biClrUsed = colors;
 }
 
+// Rounded up: a reader that takes the integer part of pixels per metre over 39.37 (a little less than the inches
+// in a metre) then finds the dots it was given, where the nearest value would read 120 dpi back as 119.
 void CWinBmp::setResolutionDpi(double dpiX, double dpiY)
 {
-    setResolutionPpm(std::lround(dpiX / inchInMetres), std::lround(dpiY / inchInMetres));
+    auto perMetre = [](double dpi) { return static_cast<long>(std::ceil(dpi / inchInMetres - 1e-9)); };
+    setResolutionPpm(perMetre(dpiX), perMetre(dpiY));
 }
 
 void CWinBmp::setResolutionPpm(long x, long y)

@@ -59,11 +59,10 @@ Layout readLayout(Bytes b)
     l.tableOffset = h + headerSize;
     if (l.compression == BI_BITFIELDS) {
         // A 40-byte header leaves the masks behind it; longer ones hold them.
-        if (headerSize == infoHeaderSize) {
-            if (b.size() < l.tableOffset + 12)
-                damaged("the bitmap's colour masks are cut short");
+        if (b.size() < h + infoHeaderSize + 12)
+            damaged("the bitmap's colour masks are cut short");
+        if (headerSize == infoHeaderSize)
             l.tableOffset += 12;
-        }
         for (int i = 0; i < 3; ++i)
             l.masks[i] = le32(b, h + infoHeaderSize + 4 * i);
     }
@@ -115,7 +114,8 @@ struct Channel
     explicit Channel(std::uint32_t m) : mask(m), shift(m ? std::countr_zero(m) : 0), maximum(m ? m >> shift : 1) {}
     std::uint8_t operator()(std::uint32_t pixel) const
     {
-        return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / maximum);
+        // In 64 bits: a mask as wide as the pixel would wrap the product.
+        return static_cast<std::uint8_t>(std::uint64_t((pixel & mask) >> shift) * 255 / maximum);
     }
 };
 

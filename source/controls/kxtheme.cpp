@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <new>
 
 namespace KXLib300 {
 
@@ -43,8 +42,8 @@ void destroyAtUnload()
 KXThemeFactory* makeFactory(KXThemeFactory::themeType theme)
 {
     if (theme == KXThemeFactory::themePastel)
-        return new (std::nothrow) KXPastelThemeFactory;
-    return new (std::nothrow) KXClassicThemeFactory;
+        return newOrNull<KXPastelThemeFactory>();
+    return newOrNull<KXClassicThemeFactory>();
 }
 
 } // namespace
@@ -110,34 +109,34 @@ void UnloadKXThemeLibrary()
 
 KXThemeSelect* KXClassicThemeFactory::createSelect(CDC* dc, COLORREF colour1, COLORREF colour2)
 {
-    return new (std::nothrow) KXClassicSelect(dc, colour1, colour2);
+    return newOrNull<KXClassicSelect>(dc, colour1, colour2);
 }
 
 KXThemeRulerHilite* KXClassicThemeFactory::createRulerHilite(CWnd* owner)
 {
-    return new (std::nothrow) KXClassicRulerHilite(owner);
+    return newOrNull<KXClassicRulerHilite>(owner);
 }
 
 KXThemeGuideline* KXClassicThemeFactory::createGuideline()
 {
-    return new (std::nothrow) KXClassicGuideline;
+    return newOrNull<KXClassicGuideline>();
 }
 
 KXPastelThemeFactory::KXPastelThemeFactory() : palette(kPastelTable.data(), kPastelTable.size() / 4) {}
 
 KXThemeSelect* KXPastelThemeFactory::createSelect(CDC* dc, COLORREF colour1, COLORREF colour2)
 {
-    return new (std::nothrow) KXPastelSelect(dc, colour1, colour2, &palette);
+    return newOrNull<KXPastelSelect>(dc, colour1, colour2, &palette);
 }
 
 KXThemeRulerHilite* KXPastelThemeFactory::createRulerHilite(CWnd* owner)
 {
-    return new (std::nothrow) KXPastelRulerHilite(owner, &palette);
+    return newOrNull<KXPastelRulerHilite>(owner, &palette);
 }
 
 KXThemeGuideline* KXPastelThemeFactory::createGuideline()
 {
-    return new (std::nothrow) KXPastelGuideline(&palette);
+    return newOrNull<KXPastelGuideline>(&palette);
 }
 
 } // namespace KXLib300

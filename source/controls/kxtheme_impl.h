@@ -5,9 +5,25 @@
 
 #include "controls/gdiplus_calls.h"
 
+#include <kxframe/exception.h>
+
 #include <optional>
+#include <utility>
 
 namespace KXLib300 {
+
+/// A new object, or null when memory runs out anywhere in its making: the framework's `new` throws then, and an
+/// object's own members (a palette, a shared brush) allocate too.
+template <class Object, class... Arguments>
+Object* newOrNull(Arguments&&... arguments)
+{
+    try {
+        return new Object(std::forward<Arguments>(arguments)...);
+    } catch (CMemoryException* thrown) {
+        const afx::CaughtException dropped(thrown);
+        return nullptr;
+    }
+}
 
 /// GDI on its context. Colours are kept as passed, -1 (the look's default) included.
 class KXClassicSelect : public KXThemeSelect

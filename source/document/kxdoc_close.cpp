@@ -1,12 +1,18 @@
 // Starting, closing and asking before closing a document; its commands.
 #include <kxlib/kxdoc.h>
+#include <kxlib/kxstrutil.h>
 #include <kxlib/kxsumminf.h>
 
 #include "core/kxassert.h"
 #include "document/kxdoc_internal.h"
 
+#include <kxframe/app.h>
+#include <kxframe/doc_template.h>
 #include <kxframe/message_map.h>
 #include <kxframe/resource_ids.h>
+#include <kxframe/view.h>
+
+#include <commdlg.h>
 
 namespace KXLib300 {
 
@@ -14,6 +20,29 @@ namespace {
 
 /// The characters that end a proposed file name.
 constexpr wchar_t kNameStops[] = L"*?\"<>|:/\\";
+/// The characters that end the short name proposed by the file prompt, and how long that name may be.
+constexpr wchar_t kShortNameStops[] = L" .#%;/\\";
+constexpr int kShortNameLength = 8;
+/// What the file prompt asks of the chosen file.
+constexpr DWORD kFilePromptFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+
+/// `text` up to the first of `stops`.
+CString cutBefore(const CString& text, const wchar_t* stops)
+{
+    int end = 0;
+    while (end < text.GetLength() && !std::wcschr(stops, text[end]))
+        ++end;
+    return text.Left(end);
+}
+
+/// The filter extension of the document's template; empty when it has none.
+CString templateExtension(const CDocument& document)
+{
+    CString extension;
+    if (const CDocTemplate* docTemplate = document.GetDocTemplate())
+        docTemplate->GetDocString(extension, CDocTemplate::filterExt);
+    return extension;
+}
 
 } // namespace
 
@@ -94,11 +123,48 @@ KXString KXDoc::getSaveAsFileName(short forSaveAs)
 {
     if (!forSaveAs || !GetPathName().IsEmpty())
         return KXString(GetPathName());
-    const CString& title = GetTitle();
-    int end = 0;
-    while (end < title.GetLength() && !std::wcschr(kNameStops, title[end]))
-        ++end;
-    return KXString(title.Left(end));
+    CString name = cutBefore(GetTitle(), kNameStops);
+    if (const CString extension = templateExtension(*this); !extension.IsEmpty()) {
+        KX_ASSERT(extension[0] == L'.');
+        if (!StringEndsWith(name, extension, LOCALE_USER_DEFAULT, FALSE))
+            name += extension;
+    }
+    return KXString(name);
+}
+
+KXString KXDoc::getFileName(const wchar_t* name, unsigned int titleId)
+{
+    if (name && *name)
+        return KXString(name);
+    CString proposed;
+    if (isMainDocument()) {
+        proposed = GetPathName();
+        if (proposed.IsEmpty())
+            proposed = cutBefore(GetTitle().Left(kShortNameLength), kShortNameStops) + templateExtension(*this);
+    }
+    CWinApp* app = AfxGetApp();
+    if (!KX_VERIFY(app != nullptr) ||
+        !app->DoPromptFileName(proposed, titleId, kFilePromptFlags, FALSE, GetDocTemplate()))
+        return KXString();
+    return KXString(proposed);
+}
+
+KXBool KXDoc::closeAllViews()
+{
+    // The last view's going would delete an auto-deleting document under this loop.
+    const BOOL autoDelete = std::exchange(m_bAutoDelete, FALSE);
+    KXBool allClosed = TRUE;
+    while (POSITION position = GetFirstViewPosition()) {
+        CView* view = GetNextView(position);
+        // A view closes by destroying its window, which takes it off the list; one that stays has refused.
+        const int before = GetViewCount();
+        if (!view->m_hWnd || !view->DestroyWindow() || GetViewCount() >= before) {
+            allClosed = FALSE;
+            break;
+        }
+    }
+    m_bAutoDelete = autoDelete;
+    return allClosed;
 }
 
 } // namespace KXLib300

@@ -239,10 +239,16 @@ void KXDoc::LoadFromStorage()
         AfxThrowOleException(E_UNEXPECTED);
     KXOleStreamFile stream;
     CFileException error;
-    // A missing "Contents" opens as an empty document.
-    if (!stream.openStream(m_lpRootStg, KXContentsStreamName, kOpenStreamFlags, &error) &&
-        !stream.createStream(m_lpRootStg, KXContentsStreamName, kCreateReadStreamFlags, &error))
-        throwStreamFailure(error);
+    // A missing "Contents" opens as an empty document, also from a file opened for reading, which cannot take one.
+    if (!stream.openStream(m_lpRootStg, KXContentsStreamName, kOpenStreamFlags, &error)) {
+        const bool missing = error.m_cause == CFileException::fileNotFound;
+        CFileException createError;
+        if (!stream.createStream(m_lpRootStg, KXContentsStreamName, kCreateReadStreamFlags, &createError)) {
+            if (missing)
+                return;
+            throwStreamFailure(createError);
+        }
+    }
     try {
         KXMainArchive archive(&stream, CArchive::load | CArchive::bNoFlushOnDelete, kMainStreamBufferSize, nullptr);
         archive.getCArchive().m_pDocument = this;

@@ -4,6 +4,7 @@
 
 #include "core/kxassert.h"
 
+#include <kxlib/kximage.h>
 #include <kxlib/kxtwips.h>
 
 #include <usp10.h>
@@ -110,7 +111,6 @@ void fillTwipsPerPixel()
 
 // The placeable header: a key, then a signed 16-bit bounding box at offset 6 and the units per inch at 14.
 constexpr unsigned long kPlaceableHeaderSize = 22;
-constexpr DWORD kPlaceableKey = 0x9AC6CDD7;
 
 short readShort(const unsigned char* bits, int offset)
 {
@@ -202,12 +202,10 @@ SIZE KXGetTabbedTextExtent(HDC dc, const wchar_t* text, int count, int tabCount,
 HENHMETAFILE ConvertAPMToEMF(const unsigned char* bits, unsigned long size)
 {
     // A header cut short, or one with no units per inch, would be read past its end or divide by zero.
-    if (!bits || size <= kPlaceableHeaderSize)
+    if (!KXImage::IsAPM(size, bits) || size <= kPlaceableHeaderSize)
         return nullptr;
-    DWORD key;
-    std::memcpy(&key, bits, sizeof key);
     const auto unitsPerInch = static_cast<unsigned short>(readShort(bits, 14));
-    if (key != kPlaceableKey || unitsPerInch == 0)
+    if (unitsPerInch == 0)
         return nullptr;
     const long width = (readShort(bits, 10) - readShort(bits, 6)) * TwipsPerInch / unitsPerInch;
     const long height = (readShort(bits, 12) - readShort(bits, 8)) * TwipsPerInch / unitsPerInch;

@@ -39,14 +39,13 @@ KXBool KXMetafileImage::draw(KXPort* port, TwipRect rect)
         return FALSE;
     const gdiplus::Api* api = gdiplus::api();
     gdiplus::Image* image = liveGdiplusImage();
-    if (api && image) {
-        gdiplus::Graphics* graphics = nullptr;
-        if (api->createFromHDC(dc->GetSafeHdc(), &graphics) == gdiplus::Ok) {
-            api->setSmoothingMode(graphics, gdiplus::SmoothingModeAntiAlias);
-            api->setPixelOffsetMode(graphics, gdiplus::PixelOffsetModeHighQuality);
-            api->drawImageRectI(graphics, image, bounds.left, bounds.top, bounds.Width(), bounds.Height());
-            api->deleteGraphics(graphics);
-        }
+    gdiplus::Graphics* graphics = nullptr;
+    // A context that GDI+ cannot draw on still gets the picture, played through GDI.
+    if (api && image && api->createFromHDC(dc->GetSafeHdc(), &graphics) == gdiplus::Ok) {
+        api->setSmoothingMode(graphics, gdiplus::SmoothingModeAntiAlias);
+        api->setPixelOffsetMode(graphics, gdiplus::PixelOffsetModeHighQuality);
+        api->drawImageRectI(graphics, image, bounds.left, bounds.top, bounds.Width(), bounds.Height());
+        api->deleteGraphics(graphics);
         return TRUE;
     }
     return PlayEnhMetaFile(dc->GetSafeHdc(), hEmf, &bounds);

@@ -1,5 +1,6 @@
 // Embedded OLE 1 objects: converted into a compound file in memory, loaded, and shown through their view.
 #include "graphics/image_kinds.h"
+#include "graphics/ole_conversion.h"
 
 #include <wrl/client.h>
 
@@ -73,7 +74,25 @@ ComPtr<IStorage> storageInMemory()
     return storage;
 }
 
+OleStreamConversion& conversionInForce()
+{
+    static OleStreamConversion conversion = OleConvertOLESTREAMToIStorage;
+    return conversion;
+}
+
 } // namespace
+
+OleStreamConversion oleStreamConversion()
+{
+    return conversionInForce();
+}
+
+OleStreamConversion SetOleStreamConversion(OleStreamConversion conversion)
+{
+    const OleStreamConversion previous = conversionInForce();
+    conversionInForce() = conversion ? conversion : OleConvertOLESTREAMToIStorage;
+    return previous;
+}
 
 KXImage* createOleImage(const unsigned char* bytes, std::size_t size)
 {
@@ -90,7 +109,7 @@ KXImage* createOleImage(const unsigned char* bytes, std::size_t size)
         return nullptr;
     ReadingOleStream oleStream(stream.Get());
     ComPtr<IOleObject> object;
-    if (FAILED(OleConvertOLESTREAMToIStorage(&oleStream, storage.Get(), nullptr)) ||
+    if (FAILED(oleStreamConversion()(&oleStream, storage.Get(), nullptr)) ||
         FAILED(OleLoad(storage.Get(), IID_IOleObject, nullptr, reinterpret_cast<void**>(object.GetAddressOf()))))
         return nullptr;
     ComPtr<IViewObject> view;

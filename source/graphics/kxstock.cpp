@@ -7,6 +7,7 @@
 #include <kxlib/winutil.h>
 
 #include <cmath>
+#include <memory>
 
 namespace KXLib300 {
 
@@ -62,12 +63,12 @@ const CBitmap* sharedBitmap(Map& map, Key key, Make make)
 {
     KXBitmapHolder* holder = nullptr;
     if (!map.Lookup(key, holder)) {
-        holder = make();
-        if (!holder->load()) {
-            delete holder;
+        // Owned here until the map holds it: a load that fails, or a map that cannot grow, leaves nothing behind.
+        std::unique_ptr<KXBitmapHolder> made(make());
+        if (!made->load())
             return nullptr;
-        }
-        map.SetAt(key, holder);
+        map.SetAt(key, made.get());
+        holder = made.release();
     }
     ++holder->refCount;
     return &holder->bitmap;

@@ -32,7 +32,12 @@ afx::UniqueGlobal readIntoMemory(const wchar_t* name)
     if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestInMemory)
         return {};
     const auto length = static_cast<DWORD>(size.QuadPart);
-    afx::UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, length));
+    // A compound file is made of whole 512-byte sectors. One cut short inside a sector is filled out with zeros, as a
+    // file read past its end would be: the storage over memory blocks never reads past the block's end, and at
+    // least one implementation of it (Wine's) reads a stream in the cut sector for ever instead of failing.
+    constexpr DWORD kSector = 512;
+    const DWORD whole = (length + kSector - 1) / kSector * kSector;
+    afx::UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, whole));
     if (!block)
         return {};
     if (length != 0) {

@@ -71,34 +71,62 @@ TEST(DialogApproval, ItNamesTheTargetAndStartsAtTheSafeAnswer)
     EXPECT_EQ(icon, LoadIconW(nullptr, IDI_QUESTION));
 }
 
-TEST(DialogApproval, ALongTargetWrapsInsideTheText)
+TEST(DialogApproval, ALongTargetWrapsInsideTheTextAndIsShownWhole)
 {
-    const CString target = L"\\\\fileserver\\departments\\finance\\reports\\2026\\quarterly\\consolidated\\"
-                           L"summary-of-all-regions-final-version.kxd";
-    KXHyperlinkApprovalDialog question(target);
-    int lines = 0;
-    const kxtest::ModalAnswers answers({[&](HWND dialog) {
-        const HWND text = GetDlgItem(dialog, IDC_HYPERLINK_APPROVAL_TEXT);
-        CRect place;
-        GetClientRect(text, &place);
-        // The text as the control draws it: every line must fit the control's height.
-        const HDC dc = GetDC(text);
-        const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
-        CRect needed = place;
-        const CString shown = afx::windowText(text);
-        DrawTextW(dc, shown, shown.GetLength(), &needed, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, previous);
-        ReleaseDC(text, dc);
-        lines = needed.Height() / metrics.tmHeight;
-        EXPECT_LE(needed.Height(), place.Height()) << "no line is cut off";
-        EXPECT_LE(needed.Width(), place.Width());
-        kxtest::Picture(dialog).save(L"dialog-hyperlink-approval-long");
-        kxtest::press(IDNO)(dialog);
-    }});
-    EXPECT_EQ(question.DoModal(), IDNO);
-    EXPECT_GE(lines, 5);
+    // A target that the question cut off could hide what it runs: the longest paths and commands are shown whole.
+    CString longest = L"C:\\reports\\";
+    while (longest.GetLength() < MAX_PATH - 20)
+        longest += L"consolidated-";
+    longest += L"final.exe /quiet";
+    struct Case
+    {
+        CString target;
+        int fewestLines;
+        const wchar_t* picture;
+    };
+    const Case cases[] = {
+        {L"\\\\fileserver\\departments\\finance\\reports\\2026\\quarterly\\consolidated\\"
+         L"summary-of-all-regions-final-version.kxd",
+         5, L"dialog-hyperlink-approval-long"},
+        {longest, 7, L"dialog-hyperlink-approval-longest"},
+    };
+    for (const Case& c : cases) {
+        KXHyperlinkApprovalDialog question(c.target);
+        int lines = 0;
+        const kxtest::ModalAnswers answers({[&](HWND dialog) {
+            const HWND text = GetDlgItem(dialog, IDC_HYPERLINK_APPROVAL_TEXT);
+            CRect place;
+            GetClientRect(text, &place);
+            // The text as the control draws it: every line must fit the control's height.
+            const HDC dc = GetDC(text);
+            const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+            CRect needed = place;
+            const CString shown = afx::windowText(text);
+            DrawTextW(dc, shown, shown.GetLength(), &needed, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, previous);
+            ReleaseDC(text, dc);
+            lines = needed.Height() / metrics.tmHeight;
+            EXPECT_LE(needed.Height(), place.Height()) << "no line is cut off";
+            EXPECT_LE(needed.Width(), place.Width());
+            // The text stays above the buttons, and the buttons inside the dialog.
+            CRect textPlace, client;
+            GetWindowRect(text, &textPlace);
+            GetClientRect(dialog, &client);
+            MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            for (const int button : {IDYES, IDABORT, IDNO}) {
+                CRect buttonPlace;
+                GetWindowRect(GetDlgItem(dialog, button), &buttonPlace);
+                EXPECT_LE(textPlace.bottom, buttonPlace.top) << button;
+                EXPECT_LE(buttonPlace.bottom, client.bottom) << button;
+            }
+            kxtest::Picture(dialog).save(c.picture);
+            kxtest::press(IDNO)(dialog);
+        }});
+        EXPECT_EQ(question.DoModal(), IDNO);
+        EXPECT_GE(lines, c.fewestLines);
+    }
 }
 
 } // namespace

@@ -96,6 +96,27 @@ TEST(MsgBoxCheckBox, ClicksToggleTheCheckBoxAndOkStillEndsTheBox)
     }
 }
 
+TEST(MsgBoxCheckBox, OneObjectShownAgainKeepsItsStateAndGetsAFreshCheckBox)
+{
+    MessageBoxWithCheckBox box;
+    box.SetCheckBoxLabel(L"&Do not ask again");
+    std::vector<int> shownStates;
+    const auto clickThenYes = [&](HWND shown) {
+        const HWND check = checkBoxOf(shown);
+        ASSERT_NE(check, nullptr);
+        shownStates.push_back(static_cast<int>(SendMessageW(check, BM_GETCHECK, 0, 0)));
+        kxtest::click(shown, centreOf(shown, check));
+        kxtest::click(shown, centreOf(shown, buttonOf(shown, L"&Yes")));
+    };
+    for (int showing = 0; showing < 3; ++showing) {
+        const kxtest::ModalAnswers answers({clickThenYes});
+        EXPECT_EQ(box.Show(kQuestion, MB_YESNO), IDYES) << "showing " << showing;
+        ASSERT_EQ(answers.seen().size(), 1u) << "showing " << showing;
+    }
+    EXPECT_EQ(shownStates, (std::vector<int>{0, 1, 0})) << "each showing starts from the state the last one left";
+    EXPECT_EQ(box.GetChecked(), 1);
+}
+
 TEST(MsgBoxCheckBox, TheOtherButtonsEndTheBoxWithTheirAnswers)
 {
     struct Case

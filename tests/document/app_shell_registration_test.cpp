@@ -109,6 +109,24 @@ TEST_F(ShellRegistration, ASingleDocumentTypeThatPrintsGetsItsPrintCommandsAndAT
     EXPECT_FALSE(note.contains(L"shell\\open\\ddeexec"));
 }
 
+TEST_F(ShellRegistration, AMultipleDocumentTypeThatPrintsAsksForEveryVerbByDDE)
+{
+    useModule(iconLibrary());
+    app.printFromShell = TRUE;
+    app.AddDocTemplate(new NoteTemplate<CMultiDocTemplate>(kMultiStrings));
+    app.RegisterShellFileTypes(TRUE);
+    EXPECT_EQ(defaultValues(L"Kx.Sketch"), (std::map<CString, CString>{
+                                               {L"", L"Kx Sketch"},
+                                               {L"DefaultIcon", program + L",1"},
+                                               {L"shell\\open\\ddeexec", L"[open(\"%1\")]"},
+                                               {L"shell\\open\\command", program + L" /dde"},
+                                               {L"shell\\print\\ddeexec", L"[print(\"%1\")]"},
+                                               {L"shell\\print\\command", program + L" /dde"},
+                                               {L"shell\\printto\\ddeexec", L"[printto(\"%1\",\"%2\",\"%3\",\"%4\")]"},
+                                               {L"shell\\printto\\command", program + L" /dde"},
+                                           }));
+}
+
 TEST_F(ShellRegistration, WithoutCompatibilityOnlyTheTypeAndItsOpenCommandAreWritten)
 {
     useModule(iconLibrary());

@@ -6,11 +6,16 @@
 #include <kxlib/kxfile.h>
 #include <kxlib/kxrecarc.h>
 
+#include <kxframe/doc_template.h>
+#include <kxframe/frame.h>
+#include <kxframe/view.h>
+
 #include "support/faults.h"
 #include "support/files.h"
 #include "support/ui.h"
 
 #include <memory>
+#include <utility>
 
 using namespace KXLib300;
 using doctest::TestDoc;
@@ -210,14 +215,104 @@ TEST(SaveEdges, InteractivelyTheDocumentMovesToTheTemporaryFile)
     EXPECT_EQ(reopened->texts, std::vector<std::wstring>{L"new"});
 }
 
+/// A template that gives its documents' files the extension ".ext" and makes no documents itself.
+class ExtensionTemplate : public CMultiDocTemplate
+{
+public:
+    ExtensionTemplate()
+        : CMultiDocTemplate(0x7F01, RUNTIME_CLASS(KXDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CView))
+    {
+        m_strDocStrings = L"\nReport\nReport\nReports (*.ext)\n.ext\nKx.Report\nKx Report";
+    }
+};
+
 TEST(SaveEdges, ProposedNamesLeaveOutWhatAFileNameCannotHold)
 {
     TestDoc document;
     document.SetTitle(L"Sales: north/south");
     EXPECT_EQ(document.getSaveAsFileName(TRUE), L"Sales");
     EXPECT_EQ(document.getSaveAsFileName(FALSE), L"");
+
+    // The template's extension follows, unless the name ends with it already, in any case.
+    ExtensionTemplate docTemplate;
+    docTemplate.AddDocument(&document);
+    for (const auto& [title, proposed] :
+         {std::pair{L"a:b", L"a.ext"}, {L"Summary.EXT", L"Summary.EXT"}, {L"plan.ext2", L"plan.ext2.ext"}}) {
+        document.SetTitle(title);
+        EXPECT_EQ(document.getSaveAsFileName(TRUE), proposed) << title;
+    }
     document.SetPathName(L"C:\\reports\\q1.kxd", FALSE);
     EXPECT_EQ(document.getSaveAsFileName(TRUE), L"C:\\reports\\q1.kxd");
+    docTemplate.RemoveDocument(&document);
+}
+
+/// A document manager that shows no dialog: it keeps what it was asked and gives `answer`, cancelling when empty.
+class AnsweringManager : public CDocManager
+{
+public:
+    BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL open, CDocTemplate* docTemplate) override
+    {
+        proposed = fileName;
+        title = titleId;
+        promptFlags = flags;
+        opening = open;
+        usedTemplate = docTemplate;
+        if (answer.IsEmpty())
+            return FALSE;
+        fileName = answer;
+        return TRUE;
+    }
+
+    CString proposed;
+    CString answer;
+    UINT title = 0;
+    DWORD promptFlags = 0;
+    BOOL opening = TRUE;
+    CDocTemplate* usedTemplate = nullptr;
+};
+
+/// Puts `manager` in the application's place for the test.
+struct ManagerInPlace
+{
+    explicit ManagerInPlace(CDocManager& manager) : previous(std::exchange(kxtest::host().m_pDocManager, &manager)) {}
+    ~ManagerInPlace() { kxtest::host().m_pDocManager = previous; }
+    CDocManager* previous;
+};
+
+TEST(SaveEdges, TheFilePromptStartsFromAShortName)
+{
+    AnsweringManager manager;
+    const ManagerInPlace inPlace(manager);
+    TestDoc document;
+    ExtensionTemplate docTemplate;
+    docTemplate.AddDocument(&document);
+    EXPECT_EQ(document.getFileName(L"given.kxd", 4000), L"given.kxd");
+    EXPECT_EQ(manager.title, 0u) << "a given name needs no prompt";
+
+    document.SetTitle(L"Quarterlies");
+    manager.answer = L"C:\\reports\\chosen.ext";
+    EXPECT_EQ(document.getFileName(nullptr, 4000), L"C:\\reports\\chosen.ext");
+    EXPECT_EQ(manager.proposed, L"Quarterl.ext");
+    EXPECT_EQ(manager.title, 4000u);
+    EXPECT_EQ(manager.promptFlags, 0x804u);
+    EXPECT_FALSE(manager.opening);
+    EXPECT_EQ(manager.usedTemplate, &docTemplate);
+
+    manager.answer.Empty();
+    for (const auto& [title, proposed] : {std::pair{L"Q1 2024", L"Q1.ext"}, {L"v2.1", L"v2.ext"}, {L"#7", L".ext"}}) {
+        document.SetTitle(title);
+        EXPECT_EQ(document.getFileName(L"", 4000), L"") << "cancelled";
+        EXPECT_EQ(manager.proposed, proposed) << title;
+    }
+    document.SetPathName(L"C:\\reports\\q1.kxd", FALSE);
+    document.getFileName(nullptr, 4000);
+    EXPECT_EQ(manager.proposed, L"C:\\reports\\q1.kxd");
+    {
+        TestDoc child(&document, 0);
+        child.getFileName(nullptr, 4000);
+        EXPECT_EQ(manager.proposed, L"") << "a child starts from nothing";
+    }
+    docTemplate.RemoveDocument(&document);
 }
 
 } // namespace

@@ -186,6 +186,18 @@ TEST(SaveFile, HandWrittenContents)
         if (example.nextStreamID == 7)
             EXPECT_EQ(document->getLastModificationDate(), 0x01020304);
     }
+
+    // A storage opened for reading cannot be given the stream it lacks, and still reads as an empty document.
+    kxtest::TempFolder folder;
+    const CString path = folder / L"read-only.kxd";
+    writeContents(path, {}, false);
+    afx::ComPtr<IStorage> readOnly;
+    ASSERT_EQ(StgOpenStorage(path, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &readOnly), S_OK);
+    TestDoc document;
+    document.SetRootStorage(readOnly.Get());
+    EXPECT_EQ(kxtest::thrownBy([&] { document.LoadFromStorage(); }), nullptr);
+    EXPECT_TRUE(document.texts.empty());
+    document.ReleaseRootStorage();
 }
 
 TEST(SaveFile, ForeignAndDamagedFilesFailCleanly)

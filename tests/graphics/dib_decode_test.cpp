@@ -198,6 +198,32 @@ TEST_F(DibDecode, CutAndChangedCopiesFailCleanly)
     }
 }
 
+TEST_F(DibDecode, BitFieldBmpFilesReadTheirMasksWithinTheFile)
+{
+    // A BMP file of `dib`, its rows right behind the header and table of `tableBytes`.
+    auto bmpFile = [](const Bytes& dib, std::size_t headerAndTable) {
+        const std::size_t size = 14 + dib.size(), offset = 14 + headerAndTable;
+        Bytes file = {'B', 'M'};
+        for (const std::size_t value : {size, std::size_t(0), offset})
+            for (int i = 0; i < 4; ++i)
+                file.push_back(static_cast<BYTE>(value >> 8 * i));
+        file.insert(file.end(), dib.begin(), dib.end());
+        return file;
+    };
+    // A mask as wide as the pixel: its full value is full red.
+    const Bytes wide = kxtest::dibBytes({1, 1, 32, BI_BITFIELDS}, kxtest::hex("FF FF FF FF  00 00 00 00  00 00 00 00"),
+                                        kxtest::hex("FF FF FF FF"));
+    kxtest::writeFile(folder / L"wide.bmp", bmpFile(wide, 52));
+    KXDIB decoded;
+    ASSERT_OK(decoded.loadImageFromFile(folder / L"wide.bmp"));
+    EXPECT_EQ(kxtest::dibRgb(decoded.getHandle()), kxtest::hex("FF 00 00"));
+
+    // A 44-byte header holds only the first mask; the other two would lie past the file's end.
+    const Bytes cut = kxtest::dibBytes({1, 1, 16, BI_BITFIELDS, 0, 3780, 44}, {}, kxtest::hex("1F 00 00 00"));
+    kxtest::writeFile(folder / L"cut.bmp", bmpFile(cut, 44));
+    EXPECT_EQ(decoded.loadImageFromFile(folder / L"cut.bmp"), KXRImageLoadFailed);
+}
+
 TEST_F(DibDecode, TopDownBmpFileIsTurnedBottomUp)
 {
     // 2 x 2 at 24 bits, the height negative: the first row in the file is the top one.
@@ -237,5 +263,31 @@ TEST_F(DibDecode, RunningOutOfMemoryFailsCleanly)
                     EXPECT_FALSE(attached);
                 }
             });
+    }
+}
+
+TEST_F(DibDecode, NoMemoryForTheBitmapFailsCleanlyInEveryFormat)
+{
+    // libtiff's own allocations cannot be failed one by one (it reads on through a failed one while it sets a
+    // directory's fields), but the bitmap that every decoder fills can: its block is refused.
+    const char* const files[] = {"tif:block.tif", "png:block.png", "jpg:block.jpg", "bmp3:block.bmp"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        kxtest::convert(folder, "source.png -compress LZW " + std::string(file));
+        const CString path = folder / CString(std::string(file).substr(std::string(file).find(':') + 1).c_str());
+        KXDIB dib;
+        DIBError result = KXRNoError;
+        {
+            const kxtest::ImportPatch patch(
+                kxtest::kLibrary, "GlobalAlloc", +[](UINT, SIZE_T) -> HGLOBAL {
+                    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+                    return nullptr;
+                });
+            result = dib.loadImageFromFile(path);
+        }
+        EXPECT_EQ(result, KXRMemoryFull);
+        EXPECT_EQ(dib.getHandle(), nullptr);
+        // With memory back, the same file decodes.
+        EXPECT_OK(dib.loadImageFromFile(path));
     }
 }

@@ -272,6 +272,59 @@ TEST(GdiDrawImages, EachKindAndLookOfImageDrawsItsTileAtTheCorner)
     }
 }
 
+TEST(GdiDrawImages, TheEtchedLookPaintsTheBrushTwiceAndTheEmbossedOneLeavesAWhiteBackground)
+{
+    kxtest::host();
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), brushColour = RGB(0, 90, 200);
+    CBitmap bitmap;
+    bitmapOf(bitmap, 2, 2, {white, white, black, white});
+    CBrush brush(brushColour);
+
+    Canvas etched(6, 6);
+    etched.dc().SelectObject(&brush);
+    CDC16 helper(&etched.dc(), nullptr);
+    CRect at(1, 1, 5, 5);
+    helper.DrawImage(&at, static_cast<HBITMAP>(bitmap), 4 | 0x10);
+    // The black pixel at (0, 1) of the image, painted once a pixel down and right and once in place.
+    EXPECT_EQ(pixelsOf(etched, brushColour), (Pixels{{1, 2}, {2, 3}}));
+    EXPECT_EQ(pixelsOf(etched, kUntouched).size(), 36u - 2u) << "white in the image leaves the target";
+    EXPECT_EQ(etched.dc().GetBkColor(), kUntouched);
+
+    Canvas embossed(6, 6);
+    CDC16 other(&embossed.dc(), nullptr);
+    other.DrawImage(&at, static_cast<HBITMAP>(bitmap), 4 | 0x20);
+    EXPECT_EQ(pixelsOf(embossed, kUntouched).size(), 36u) << "an opaque bitmap has no embossed look";
+    EXPECT_EQ(embossed.dc().GetBkColor(), white) << "kept for what the caller draws next";
+    other.DrawImage(&at, static_cast<HBITMAP>(bitmap), 3 | 0x20);
+    EXPECT_EQ(embossed.pixel(1, 2), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(embossed.pixel(2, 3), GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+TEST(GdiDrawImages, ABitmapLargerThanAnImageIsAStripOfSixteenPixelImages)
+{
+    kxtest::host();
+    const struct
+    {
+        int width, height;
+    } strips[] = {{2048, 16}, {16, 2048}, {1025, 20}};
+    for (const auto& strip : strips) {
+        // Monochrome and all 0 bits: copied in the text colour, black.
+        const std::vector<BYTE> bits(static_cast<size_t>((strip.width + 15) / 16 * 2) * strip.height);
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(strip.width, strip.height, 1, 1, bits.data()));
+        Canvas picture(40, 40);
+        CDC16 helper(&picture.dc(), nullptr);
+        CRect at(2, 3, 40, 40);
+        helper.DrawImage(&at, static_cast<HBITMAP>(bitmap), 4);
+        const int width = strip.width > 1024 ? 16 : strip.width, height = strip.height > 1024 ? 16 : strip.height;
+        Pixels square;
+        for (int y = 3; y < 3 + height; ++y)
+            for (int x = 2; x < 2 + width; ++x)
+                square.insert({x, y});
+        EXPECT_EQ(pixelsOf(picture, RGB(0, 0, 0)), square) << strip.width << " by " << strip.height;
+    }
+}
+
 TEST(GdiDrawImages, TextIsDrawnUnknownKindsDrawNothingAndNoContextFails)
 {
     kxtest::host();

@@ -5,8 +5,11 @@
 
 #include "dib_blocks.h"
 #include "image_magick.h"
+#include "support/faults.h"
 #include "support/host.h"
 #include "support/ui.h"
+
+#include <string_view>
 
 using namespace KXLib300;
 using kxtest::Bytes;
@@ -140,6 +143,38 @@ TEST_F(ImageDraw, MetafileDrawsThroughGdiplusAndThroughGdiOnceItStops)
     EXPECT_TRUE(metafile->draw(&plainPort, twipRect(10, 5, 110, 55)));
     EXPECT_EQ(plain.pixel(60, 30), kRed);
     EXPECT_EQ(plain.pixel(115, 30), RGB(255, 255, 255));
+}
+
+TEST_F(ImageDraw, MetafileThatGdiplusCannotTakeIsPlayedThroughGdi)
+{
+    // GDI+ runs, but refuses to make an object of the metafile.
+    static FARPROC(WINAPI * realGetProcAddress)(HMODULE, LPCSTR) = GetProcAddress;
+    static int refused = 0;
+    refused = 0;
+    {
+        const kxtest::ImportPatch patch(
+            kxtest::kLibrary, "GetProcAddress", +[](HMODULE module, LPCSTR name) -> FARPROC {
+                using Create = int(WINAPI*)(HENHMETAFILE, BOOL, void**);
+                const Create refuse = [](HENHMETAFILE, BOOL, void** image) -> int {
+                    *image = nullptr;
+                    ++refused;
+                    return 3; // out of memory
+                };
+                if (HIWORD(name) && std::string_view(name) == "GdipCreateMetafileFromEmf")
+                    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(refuse));
+                return realGetProcAddress(module, name);
+            });
+        LoadGdiplus();
+    }
+    ASSERT_TRUE(IsGdiplusLoaded());
+    const Held metafile(redMetafile());
+    ASSERT_TRUE(metafile);
+    EXPECT_EQ(refused, 1);
+    kxtest::Picture picture(120, 60);
+    KXPort port(picture.dc());
+    EXPECT_TRUE(metafile->draw(&port, twipRect(10, 5, 110, 55)));
+    EXPECT_EQ(picture.pixel(60, 30), kRed);
+    EXPECT_EQ(picture.pixel(115, 30), RGB(255, 255, 255));
 }
 
 TEST_F(ImageDraw, PortWithoutAContextDrawsNothing)

@@ -233,23 +233,29 @@ TEST_F(Image, SizesInTwips)
     EXPECT_FALSE(bitmap->isMetafileImage());
     EXPECT_EQ(bitmap->getMetafileHandle(), nullptr);
 
-    // Decoded files measure at their pixels a metre over 39.37; without a usable resolution, at 96 dpi.
+    // Decoded files measure at their pixels a metre over 39.37; without a usable resolution, at 96 dpi. Files that
+    // give dots per inch measure at those dots, though the nearest pixels a metre would read some of them one less.
     const kxtest::TempFolder folder;
     struct Case
     {
+        const char* file;
         const char* arguments;
         TwipSize size;
     };
     const Case cases[] = {
-        {"-units PixelsPerCentimeter -density 37.8", {1440, 720}},
-        {"-units PixelsPerCentimeter -density 0.2", {1440, 720}},
-        {"-units PixelsPerCentimeter -density 59.06", {921, 460}},
-        {"-units Undefined -density 1", {1440, 720}},
+        {"png24:sized.png", "-units PixelsPerCentimeter -density 37.8", {1440, 720}},
+        {"png24:sized.png", "-units PixelsPerCentimeter -density 0.2", {1440, 720}},
+        {"png24:sized.png", "-units PixelsPerCentimeter -density 59.06", {921, 460}},
+        {"png24:sized.png", "-units Undefined -density 1", {1440, 720}},
+        {"jpg:sized.jpg", "-units PixelsPerInch -density 120", {1152, 576}},
+        {"jpg:sized.jpg", "-units PixelsPerInch -density 144", {960, 480}},
+        {"tif:sized.tif", "-units PixelsPerInch -density 120", {1152, 576}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        kxtest::convert(folder, "-size 96x48 xc:white " + std::string(c.arguments) + " png24:sized.png");
-        const Block png(kxtest::readFile(folder / L"sized.png"));
+        SCOPED_TRACE(std::string(c.file) + " " + c.arguments);
+        kxtest::convert(folder, "-size 96x48 xc:white " + std::string(c.arguments) + " " + c.file);
+        const std::string name = std::string(c.file).substr(std::string(c.file).find(':') + 1);
+        const Block png(kxtest::readFile(folder / CString(name.c_str())));
         const Held decoded(KXImage::CreateImage(png.handle));
         ASSERT_TRUE(decoded);
         EXPECT_TRUE(decoded->getSize(size));

@@ -1,4 +1,5 @@
 // The shared stock objects: brushes, pens and the control font in the system's colours, and bitmaps shared by count.
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
 
@@ -196,6 +197,33 @@ TEST(StockBitmaps, AMissingBitmapGivesNullAndLeavesNothingBehind)
     EXPECT_EQ(KXStock::LoadBitmap(L"NOSUCH", 1), nullptr);
     // A second attempt fails the same way rather than finding an empty holder.
     EXPECT_EQ(KXStock::LoadBitmap(102u, 0), nullptr);
+}
+
+TEST(StockBitmaps, RunningOutOfMemoryWhileLoadingLeavesNoBitmapHeld)
+{
+    kxtest::host();
+    BitmapResources resources;
+    for (const short reload : {0, 1}) {
+        const CBitmap* loaded = nullptr;
+        kxtest::forEachFailingAllocation(
+            [&] {
+                loaded = nullptr;
+                loaded = KXStock::LoadBitmap(101u, reload);
+            },
+            [&](bool failed) {
+                if (!loaded) {
+                    EXPECT_TRUE(failed);
+                    return;
+                }
+                EXPECT_TRUE(KXStock::ReleaseBitmap(loaded));
+                EXPECT_FALSE(KXStock::ReleaseBitmap(loaded)) << "loaded once, released once";
+            });
+        // A load that ran out of memory held nothing, so a load now starts afresh and one release ends it.
+        const CBitmap* again = KXStock::LoadBitmap(101u, reload);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(KXStock::ReleaseBitmap(again));
+        EXPECT_FALSE(KXStock::ReleaseBitmap(again));
+    }
 }
 
 TEST(StockBitmaps, ABitmapThatFollowsTheSystemColoursIsReloadedInPlace)

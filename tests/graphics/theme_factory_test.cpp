@@ -1,5 +1,6 @@
 // Choosing the look, and drawing selections in both looks into a bitmap, with and without GDI+.
 #include "support/assertions.h"
+#include "support/faults.h"
 #include "support/host.h"
 #include "support/ui.h"
 
@@ -133,6 +134,53 @@ TEST(ThemeFactory, OnceGdiplusIsShutDownThePastelLookIsNeitherUsedNorCalledAndDr
     EXPECT_EQ(guideline->getThirdColor(), 0x000000u);
     early.reset();
     guideline.reset();
+}
+
+TEST(ThemeFactory, RunningOutOfMemoryGivesNullAndKeepsTheCurrentLook)
+{
+    kxtest::host();
+    const WithGdiplus gdiplus;
+    kxtest::Picture picture(20, 20);
+    kxtest::TestWindow window(20, 20);
+    bool escaped = false, complete = false, kept = true;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            escaped = complete = false;
+            kept = true;
+            KXThemeFactory::Destroy();
+            try {
+                if (!KXThemeFactory::Instance()) {
+                    kept = KXThemeFactory::CurrentTheme == KXThemeFactory::themePastel;
+                    return;
+                }
+                // Each look in turn: the factory, then each of its drawing objects.
+                for (const auto theme : {KXThemeFactory::themeClassic, KXThemeFactory::themePastel}) {
+                    KXThemeFactory* const before = KXThemeFactory::Instance();
+                    if (!KXThemeFactory::SetTheme(theme)) {
+                        kept = KXThemeFactory::Instance() == before && KXThemeFactory::CurrentTheme != theme;
+                        return;
+                    }
+                    KXThemeFactory* const factory = KXThemeFactory::Instance();
+                    const std::unique_ptr<KXThemeSelect> select(
+                        factory->createSelect(&picture.dc(), kDefault, kDefault));
+                    const std::unique_ptr<KXThemeGuideline> guideline(factory->createGuideline());
+                    const std::unique_ptr<KXThemeRulerHilite> ruler(factory->createRulerHilite(&window));
+                    if (!select || !guideline || !ruler)
+                        return;
+                }
+                complete = true;
+            } catch (CException* thrown) {
+                thrown->Delete();
+                escaped = true;
+            }
+        },
+        [&](bool failed) {
+            EXPECT_FALSE(escaped) << "running out of memory is answered with null, not thrown";
+            EXPECT_TRUE(kept) << "a look that could not be made leaves the one before";
+            if (!failed)
+                EXPECT_TRUE(complete);
+        });
+    KXThemeFactory::Destroy();
 }
 
 /// Every pixel of a rectangle, row by row.

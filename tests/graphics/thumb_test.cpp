@@ -135,6 +135,14 @@ TEST_F(Thumb, FailuresLeaveNoFileAndAnEmptyPath)
     KXThumbnailConverter converter;
     EXPECT_TRUE(converter.convert(nullptr, 0, path, ImageFormatJPEG, 64, 64));
     EXPECT_TRUE(path.IsEmpty());
+
+    // Wider than a JPEG can be: the encoder refuses it as it starts, and its half-written file goes.
+    Bytes wide = thumbnailValue(CF_METAFILEPICT, 0, 0);
+    EXPECT_FALSE(
+        converter.convert(wide.data(), static_cast<unsigned long>(wide.size()), path, ImageFormatJPEG, 70000, 1));
+    EXPECT_EQ(converter.getStatus(), 8);
+    EXPECT_TRUE(path.IsEmpty());
+    EXPECT_TRUE(temp.names().empty());
 }
 
 TEST_F(Thumb, OutputThatCannotBeOpenedStopsBeforeTheEncoder)

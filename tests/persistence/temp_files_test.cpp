@@ -1,6 +1,7 @@
 // Temporary files, copies, backups and restoring them.
 #include <kxlib/kxfile.h>
 
+#include "disk_full.h"
 #include "support/assertions.h"
 #include "support/faults.h"
 #include "support/host.h"
@@ -177,6 +178,86 @@ TEST(TempCopy, FallsBackToCopyingBlocks)
     const kxtest::ImportPatch patch(kxtest::kLibrary, "CopyFileW", refuseCopy);
     ASSERT_TRUE(KXFile::CopyFileW(folder / L"a", folder / L"b"));
     EXPECT_EQ(kxtest::readFile(folder / L"b"), content);
+}
+
+/// The framework's disk write numbered `failing` (from 1) fails once; every other write goes through.
+struct OneWriteFails
+{
+    static inline int failing = 0;
+    static inline int calls = 0;
+
+    static BOOL WINAPI write(HANDLE file, LPCVOID data, DWORD count, LPDWORD written, LPOVERLAPPED overlapped)
+    {
+        if (++calls == failing) {
+            // Half the block reaches the disk before the fault.
+            WriteFile(file, data, count / 2, written, overlapped);
+            SetLastError(ERROR_WRITE_FAULT);
+            return FALSE;
+        }
+        return WriteFile(file, data, count, written, overlapped);
+    }
+};
+
+kxtest::Bytes pattern(size_t size, int seed)
+{
+    kxtest::Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<BYTE>(i * seed + i / 251);
+    return bytes;
+}
+
+TEST(TempCopy, AFailedCopyOverAHeldFileKeepsItsOldBytes)
+{
+    kxtest::host();
+    TempFolder folder;
+    const CString source = folder / L"new";
+    const CString target = folder / L"old";
+    // Longer than the old file, so that it also grows; several blocks each.
+    kxtest::writeFile(source, pattern(200000, 7));
+    const kxtest::Bytes old = pattern(150000, 3);
+    kxtest::writeFile(target, old);
+    // Held by a reader that shares writing but not deletion: the file can only be written in place.
+    const afx::UniqueHandle held(
+        CreateFileW(target, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    const kxtest::ImportPatch noSystemCopy(kxtest::kLibrary, "CopyFileW", refuseCopy);
+    const kxtest::ImportPatch writes(kxtest::kFramework, "WriteFile", OneWriteFails::write);
+    int failures = 0;
+    for (int failing = 1;; ++failing) {
+        OneWriteFails::failing = failing;
+        OneWriteFails::calls = 0;
+        ASSERT_LT(failing, 50) << "the copy never got through";
+        if (KXFile::CopyFileW(source, target)) {
+            OneWriteFails::failing = 0;
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(kxtest::readFile(target), old) << "write " << failing;
+        EXPECT_EQ(folder.names(), (std::vector<CString>{L"new", L"old"})) << "write " << failing;
+    }
+    // Writes of the old bytes aside and of the new ones over them both failed on the way.
+    EXPECT_GE(failures, 5);
+    EXPECT_EQ(kxtest::readFile(target), kxtest::readFile(source));
+    EXPECT_EQ(folder.names(), (std::vector<CString>{L"new", L"old"}));
+}
+
+TEST(TempCopy, OldBytesThatCannotGoBackStayBesideTheTarget)
+{
+    kxtest::host();
+    TempFolder folder;
+    const CString target = folder / L"old";
+    kxtest::writeFile(folder / L"new", pattern(100000, 7));
+    const kxtest::Bytes old = pattern(80000, 3);
+    kxtest::writeFile(target, old);
+    {
+        // The disk fills while the new bytes go over the old ones, and stays full.
+        const kxtest::DiskFillsAt full(old.size() + 1000);
+        EXPECT_FALSE(KXFile::CopyFileW(folder / L"new", target));
+    }
+    std::vector<CString> kept = folder.names();
+    std::erase_if(kept, [](const CString& name) { return name == L"new" || name == L"old"; });
+    ASSERT_EQ(kept.size(), 1u) << "the old bytes are kept in one file beside the target";
+    EXPECT_EQ(kxtest::readFile(folder / kept[0]), old);
 }
 
 TEST(TempBackup, MovesTheFileAsideAndRestoresIt)

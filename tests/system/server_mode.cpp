@@ -49,9 +49,15 @@ TEST_F(ServerTest, InitStartsOneHiddenServerAndUninitEndsIt)
     EXPECT_EQ(SendMessageW(windows[0], KXDLLServerThreadWnd::kCallMessage, 0, reinterpret_cast<LPARAM>(&forged)), 0);
     EXPECT_EQ(forged.m_eRetType, RetType_None) << "a block that was never posted is not run";
 
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(windows[0], GWLP_HINSTANCE));
+    WNDCLASSW windowClass{};
+    EXPECT_TRUE(GetClassInfoW(instance, L"ServerThreadMainWindow", &windowClass));
+
     const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, server);
     ASSERT_NE(thread, nullptr);
     EXPECT_TRUE(KXThreadSafeDLL::Uninit());
+    EXPECT_FALSE(GetClassInfoW(instance, L"ServerThreadMainWindow", &windowClass))
+        << "the class, whose procedure lies in the library, goes with the window";
     EXPECT_FALSE(KXThreadSafeDLL::InMultiThreadMode());
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "Uninit waits for the thread to end";
     CloseHandle(thread);

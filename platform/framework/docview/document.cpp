@@ -1,12 +1,47 @@
-// Documents: path and title, the modified flag and the view list.
+// Documents: path and title, the modified flag, the view list, and the standard save and close commands.
+#include "docview/docview_internal.h"
+
 #include <kxframe/app.h>
 #include <kxframe/doc_template.h>
 #include <kxframe/document.h>
 #include <kxframe/exception.h>
+#include <kxframe/message_map.h>
+
+#include <commdlg.h>
 
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
+END_MESSAGE_MAP()
+// clang-format on
+
+namespace {
+
+/// The characters that cannot stand in a file name; a proposed name ends before the first of them.
+constexpr wchar_t kNotInFileNames[] = L"*?\"<>|:/\\";
+
+/// The name a save proposes for a document that has no path yet: its title, cut before a character that no file name
+/// holds, with the template's extension when it does not end in it already.
+CString proposedFileName(const CDocument& document)
+{
+    const CString& title = document.GetTitle();
+    int end = 0;
+    while (end < title.GetLength() && !std::wcschr(kNotInFileNames, title[end]))
+        ++end;
+    CString name = title.Left(end);
+    CString extension;
+    if (const CDocTemplate* docTemplate = document.GetDocTemplate();
+        docTemplate && docTemplate->GetDocString(extension, CDocTemplate::filterExt) && extension[0] == L'.' &&
+        (name.GetLength() < extension.GetLength() || name.Right(extension.GetLength()).CompareNoCase(extension) != 0))
+        name += extension;
+    return name;
+}
+
+} // namespace
 
 namespace afx {
 
@@ -30,7 +65,7 @@ void CDocument::SetTitle(const wchar_t* title)
     m_strTitle = title ? title : L"";
 }
 
-void CDocument::SetPathName(const wchar_t* path, BOOL)
+void CDocument::SetPathName(const wchar_t* path, BOOL addToMRU)
 {
     CString full(path ? path : L"");
     if (!full.IsEmpty()) {
@@ -43,6 +78,8 @@ void CDocument::SetPathName(const wchar_t* path, BOOL)
     m_strPathName = full;
     const int separator = std::max(full.ReverseFind(L'\\'), full.ReverseFind(L'/'));
     SetTitle(full.Mid(separator + 1));
+    if (CWinApp* app = AfxGetApp(); addToMRU && app && !full.IsEmpty())
+        app->AddToRecentFileList(full);
 }
 
 void CDocument::ClearPathName()
@@ -118,6 +155,17 @@ BOOL CDocument::OnSaveDocument(const wchar_t*)
 
 void CDocument::OnCloseDocument()
 {
+    // Destroying the last view would close and delete an auto-deleting document while its frames are still being
+    // destroyed; it is kept alive until they are gone.
+    const BOOL autoDelete = std::exchange(m_bAutoDelete, FALSE);
+    for (CFrameWnd* frame : afx::docview::framesOf(*this)) {
+        PreCloseFrame(frame);
+        frame->DestroyWindow();
+    }
+    // A view outside any frame, or one whose frame did not go, must not keep pointing at this document.
+    while (POSITION position = GetFirstViewPosition())
+        RemoveView(GetNextView(position));
+    m_bAutoDelete = autoDelete;
     DeleteContents();
     if (m_bAutoDelete)
         delete this;
@@ -125,13 +173,34 @@ void CDocument::OnCloseDocument()
 
 BOOL CDocument::SaveModified()
 {
-    return !IsModified();
+    if (!IsModified())
+        return TRUE;
+    CString name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+    if (name.IsEmpty())
+        name.LoadString(AFX_IDS_UNTITLED);
+    CString prompt;
+    AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, name);
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 BOOL CDocument::DoSave(const wchar_t* path, BOOL replace)
 {
-    const CString target = path ? CString(path) : m_strPathName;
-    if (target.IsEmpty() || !OnSaveDocument(target))
+    CString target = path ? CString(path) : CString();
+    if (target.IsEmpty()) {
+        CWinApp* app = AfxGetApp();
+        target = m_strPathName.IsEmpty() ? proposedFileName(*this) : m_strPathName;
+        if (!app || !app->DoPromptFileName(target, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE,
+                                           m_pDocTemplate))
+            return FALSE;
+    }
+    if (!OnSaveDocument(target))
         return FALSE;
     if (replace)
         SetPathName(target);

@@ -19,6 +19,7 @@ CWnd::~CWnd()
     // Only the permanent object of a window destroys it; the stand-ins above and temporary wrappers never are one.
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
         DestroyWindow();
+    destroyControlSite();
 }
 
 CWnd* CWnd::FromHandle(HWND window)
@@ -171,6 +172,12 @@ BOOL CWnd::DestroyWindow()
     const HWND window = m_hWnd;
     if (!window)
         return FALSE;
+    // A hosted control destroys its own window when it closes.
+    if (m_pCtrlSite) {
+        Detach();
+        destroyControlSite();
+        return TRUE;
+    }
     const bool permanent = FromHandlePermanent(window) == this;
     const BOOL destroyed = ::DestroyWindow(window);
     // A subclassed object has detached itself in WM_NCDESTROY, and may be gone. One that only attached the handle

@@ -63,9 +63,11 @@ public:
     /// Stretches the bitmap into `rect` (device units); `bits` is the depth to choose a stretch mode for. True for an
     /// empty rectangle, which draws nothing.
     KXBool drawDIB(CDC* dc, CRect& rect, unsigned short bits);
-    /// Decodes a BMP, TIFF, JPEG, PNG or DOS EPS file (by its first bytes) into a new block and attaches it.
+    /// Decodes a BMP, TIFF, JPEG, PNG or DOS EPS file (by its first bytes) into a new block and attaches it. On
+    /// failure the bitmap held before stays.
     DIBError loadImageFromFile(KXString path);
-    /// Copies a GDI DIB section into a new block and attaches it; KXRProgrammingError when the bitmap is not one.
+    /// Copies a GDI DIB section into a new block and attaches it; KXRProgrammingError when the bitmap is not one,
+    /// KXRMemoryFull when the block cannot be had. On failure the bitmap held before stays.
     unsigned long createFromDIBSection(CBitmap& bitmap);
 
 protected:

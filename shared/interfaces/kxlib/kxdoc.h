@@ -164,14 +164,17 @@ public:
     virtual KXReturn createEmpty(IStorage* storage);
     /// Releases every storage of the tree: children, client items, then the root storage.
     virtual void handsOffStorage();
-    /// Opens the storages again: a main document its file, a child its sub-storage; then a main document's children.
+    /// Opens the storages again: a main document its file, a child its sub-storage; then its children, each of which
+    /// does the same. Every document of the tree is tried; the first failure is then thrown, leaving the documents
+    /// that failed without storage.
     virtual void handsOnStorage();
     /// Saves to `path`: a full save when it is the document's own file, else a save under that name.
     virtual KXBool onSaveDocument(const wchar_t* path, unsigned long hostValue, short hostFlag);
     virtual KXBool areAllStreamsDecompressed();
     virtual KXReturn decompressAllStreams();
     virtual void setSaveReportWithoutPrompting(short withoutPrompting);
-    /// The path name; for a save under another name of an untitled document, a name made from its title.
+    /// The path name; for a save under another name of an untitled document, a name made from its title (cut before
+    /// a character that no file name holds) with the template's extension unless it ends in it already.
     virtual KXString getSaveAsFileName(short forSaveAs);
     /// The host's close question; the base fails an assertion and answers FALSE.
     virtual BOOL CDocument_SaveModified();
@@ -240,7 +243,8 @@ public:
     unsigned long getID() const { return id; }
     /// "Subdocument " and the id.
     KXString getStorageName() const;
-    /// A new child with a sub-storage of its own; null when the host makes none or it cannot be set up.
+    /// A new child with a sub-storage of its own, owned by this document (deleted with it or by deleteChild); null
+    /// when the host makes none or it cannot be set up, the failure then recorded on this document.
     KXDoc* createChild();
     /// Closes and deletes a child of this document; FALSE when it is not one.
     KXBool deleteChild(KXDoc* child);
@@ -329,6 +333,15 @@ public:
     void UpdateModifiedFlag() override;
     /// Closes a main document when SaveModified allows it.
     void closeDocument();
+    /// Closes the document's views one by one, first view first: TRUE once none is left, FALSE as soon as one stays
+    /// (the views closed so far stay closed). The document survives its last view going, even when auto-deleting:
+    /// deleting it is then the caller's call.
+    KXBool closeAllViews();
+    /// `name` when it is not empty; otherwise asks for a file name with the application's file prompt (save mode,
+    /// title string `titleId`), proposing the path name, or for an untitled main document the first 8 letters of its
+    /// title (up to a blank, full stop, "#", "%", ";" or slash) with the template's extension. Empty when the user
+    /// cancels.
+    KXString getFileName(const wchar_t* name, unsigned int titleId);
 
     // Embedding.
 

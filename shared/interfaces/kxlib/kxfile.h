@@ -128,7 +128,9 @@ class KXLIB_API KXFile : public KXFileImpl
     static KXBool Exists(const wchar_t* path);
     static KXReturn Remove(const wchar_t* path);
     static KXReturn Rename(const wchar_t* oldPath, const wchar_t* newPath);
-    /// Copies a file over any existing target. A target left half-written by a failure is not removed.
+    /// Copies a file over any existing target. An existing target is written in place and keeps its old bytes when
+    /// the copy fails (a file beside it holds them meanwhile, and stays should they not go back); a new target left
+    /// half-written by a failure is not removed.
     static KXBool CopyFileW(const wchar_t* source, const wchar_t* target);
     /// Moves (else copies) the file aside under a new temporary name in its own folder, given in `backupName`.
     static KXBool BackupFile(const wchar_t* path, KXString& backupName);

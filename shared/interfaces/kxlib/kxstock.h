@@ -40,7 +40,8 @@ public:
     /// A bitmap resource shared by reference count: each successful call needs one ReleaseBitmap. With
     /// `reloadOnColourChange` the classic button colours of the resource become the current system colours, and
     /// again at each UpdateColorScheme (the same object then gets a new handle); the flag of the first load stays.
-    /// Null when the resource cannot be loaded.
+    /// Null when the resource cannot be loaded. Running out of memory throws the framework's memory exception; in
+    /// either case the stock holds nothing more than before.
     static const CBitmap* LoadBitmap(unsigned int id, short reloadOnColourChange);
     static const CBitmap* LoadBitmap(const wchar_t* name, short reloadOnColourChange);
     /// TRUE when the reference was found and dropped, and for null; FALSE for a bitmap the stock does not hold.

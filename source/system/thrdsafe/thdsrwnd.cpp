@@ -65,8 +65,13 @@ BOOL KXDLLServerThreadWnd::destroyWindow()
 {
     if (!KX_VERIFY(m_hWnd != nullptr))
         return FALSE;
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE));
     const BOOL destroyed = DestroyWindow(m_hWnd);
     m_hWnd = nullptr;
+    // The class is registered in the host's instance with this library's procedure: left behind, it would send the
+    // next window of its name to a procedure that is gone once the library has been unloaded and loaded again.
+    if (destroyed)
+        UnregisterClassW(kWindowClass, instance);
     return destroyed;
 }
 

@@ -45,7 +45,8 @@ class KXFRAME_API CDocument : public CCmdTarget
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const wchar_t* title);
     const CString& GetPathName() const { return m_strPathName; }
-    /// Takes the full form of `path` and its last part as the title. `addToMRU` is for hosts that keep such a list.
+    /// Takes the full form of `path` and its last part as the title; with `addToMRU`, the path also goes to the top of
+    /// the application's recent-file list, when it keeps one.
     virtual void SetPathName(const wchar_t* path, BOOL addToMRU = TRUE);
     void ClearPathName();
 
@@ -80,16 +81,21 @@ class KXFRAME_API CDocument : public CCmdTarget
     virtual BOOL OnOpenDocument(const wchar_t* path);
     /// The base writes nothing and answers FALSE: documents that are files override it.
     virtual BOOL OnSaveDocument(const wchar_t* path);
-    /// Empties the document and, when m_bAutoDelete is set, deletes it.
+    /// Destroys every frame that shows the document (each told first with PreCloseFrame), so that no view is left
+    /// pointing at it, then empties the document and, when m_bAutoDelete is set, deletes it. Destroying the last view
+    /// does not delete the document halfway: it is deleted here, once, at the end.
     virtual void OnCloseDocument();
-    /// Whether the document may close: the base answers TRUE when it is not modified; a host that asks overrides it.
+    /// Whether the document may close. An unmodified one may. A modified one asks the user whether to save the
+    /// changes: Yes saves (DoFileSave) and answers whether that worked, No answers TRUE, Cancel FALSE.
     virtual BOOL SaveModified();
-    /// Saves to `path`, else to the document's own path. The base saves with OnSaveDocument when it has a path.
+    /// Saves to `path` and, with `replace`, takes it as the document's path. Without a path it asks for one with the
+    /// application's file prompt, proposing the document's path or its title with the template's extension; FALSE
+    /// when the user cancels or OnSaveDocument fails, and the path name is then unchanged.
     virtual BOOL DoSave(const wchar_t* path, BOOL replace = TRUE);
-    /// Saves under the document's own path.
+    /// Saves under the document's own path; an untitled document asks for one (DoSave).
     virtual BOOL DoFileSave();
-    /// Asks SaveModified and closes the document when it allows it.
-    virtual void OnFileClose();
+    /// The file-close command: asks SaveModified and closes the document when it allows it.
+    afx_msg virtual void OnFileClose();
     /// Shows the exception's message, else `defaultPrompt` with the path. Deletes nothing.
     virtual void ReportSaveLoadException(const wchar_t* path, CException* exception, BOOL saving, UINT defaultPrompt);
     /// Called before `frame` closes; the base does nothing.
@@ -99,6 +105,8 @@ class KXFRAME_API CDocument : public CCmdTarget
     BOOL m_bAutoDelete = TRUE;
     /// Whether the document is embedded in another application's document.
     BOOL m_bEmbedded = FALSE;
+
+    DECLARE_MESSAGE_MAP()
 
 protected:
     CString m_strTitle;

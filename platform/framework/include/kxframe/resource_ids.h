@@ -60,6 +60,7 @@
 // Prompts about documents; each takes the document's path.
 #define AFX_IDP_FAILED_TO_OPEN_DOC 0xF101
 #define AFX_IDP_FAILED_TO_SAVE_DOC 0xF102
+#define AFX_IDP_ASK_TO_SAVE 0xF10F
 #define AFX_IDP_FAILED_INVALID_PATH 0xF121
 #define AFX_IDP_FAILED_DISK_FULL 0xF122
 #define AFX_IDP_FAILED_ACCESS_READ 0xF123
@@ -67,3 +68,11 @@
 #define AFX_IDP_FAILED_IO_ERROR_READ 0xF125
 #define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF126
 #define AFX_IDP_ASK_TO_DISCARD 0xF18E
+
+// The cursors of a rectangle tracker's handles.
+#define AFX_IDC_TRACKNWSE 30983 ///< The top-left and bottom-right corners.
+#define AFX_IDC_TRACKNESW 30984 ///< The top-right and bottom-left corners.
+#define AFX_IDC_TRACKNS 30985   ///< The top and bottom sides.
+#define AFX_IDC_TRACKWE 30986   ///< The left and right sides.
+#define AFX_IDC_TRACK4WAY 30987 ///< The inside.
+#define AFX_IDC_MOVE4WAY 30988  ///< A hatched border.

@@ -7,7 +7,9 @@
 #include <kxframe/thread.h>
 
 class CDataExchange;
+class CFile;
 class CFont;
+class COleControlSite;
 struct CCreateContext;
 
 /// Flags of CWnd::RunModalLoop.
@@ -49,6 +51,27 @@ class KXFRAME_API CWnd : public CCmdTarget
     virtual BOOL CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y,
                           int width, int height, HWND parent, HMENU menuOrId, void* parameter = nullptr);
     virtual BOOL DestroyWindow();
+
+    /// Creates an ActiveX control as this child window, in-place active, initialised new or from the state in
+    /// `persist` (a structured storage when `storage` is TRUE), with a licence key when one is given. FALSE when the
+    /// class is not registered or the control cannot be created or activated; nothing is then left behind. The
+    /// control goes with the window.
+    BOOL CreateControl(REFCLSID clsid, const wchar_t* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                       CFile* persist = nullptr, BOOL storage = FALSE, BSTR licenceKey = nullptr);
+    /// The hosted control, borrowed; null when there is none.
+    IUnknown* GetControlUnknown() const;
+    /// The hosted control's dispatch calls, as COleDispatchDriver's; without a control they return at once.
+    void InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result, const BYTE* parameters, ...);
+    void GetProperty(DISPID id, VARTYPE type, void* value) const;
+    template <class Value>
+    void SetProperty(DISPID id, VARTYPE type, Value value)
+    {
+        const BYTE code[2] = {static_cast<BYTE>(type), 0};
+        InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, code, value);
+    }
+
+    /// The site of a hosted control, owned by the window object.
+    COleControlSite* m_pCtrlSite = nullptr;
 
     /// May change how the window is created; FALSE cancels the creation.
     virtual BOOL PreCreateWindow(CREATESTRUCTW& creation);
@@ -327,6 +350,8 @@ private:
 
     void takeOverMessages();
     void passToDescendants();
+    /// Deactivates, closes and releases a hosted control; nothing without one.
+    void destroyControlSite();
 };
 
 /// A scroll-bar control.

@@ -85,7 +85,7 @@ public:
     /// Allocates zeroed rows, replacing what the bitmap held. Throws errTooLarge for sizes the block cannot describe,
     /// errNoMemory when memory runs out.
     void create(long width, long height, unsigned short bitsPerPixel, unsigned colors = 0);
-    /// Pixels per metre, from dots per inch rounded to the nearest, so that the dots read back as they were written.
+    /// Pixels per metre, from dots per inch rounded up, so that the dots read back as they were written.
     void setResolutionDpi(double dpiX, double dpiY);
     void setResolutionPpm(long x, long y);
 
