@@ -216,4 +216,63 @@ TEST_F(ScrollView, AZoomedScrolledViewInItsFrame)
     EXPECT_EQ(picture.pixel(inView.x - outer.left, inView.y - outer.top), RGB(230, 80, 60));
 }
 
+/// A tool window that shows and hides itself when its view says so, as the library's modeless dialogs do.
+class ToolWindow : public CWnd
+{
+public:
+    ToolWindow()
+    {
+        CreateEx(WS_EX_TOOLWINDOW, nullptr, L"Tool", WS_POPUP | WS_CAPTION, 0, 0, 120, 80, nullptr, nullptr);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == KXLib300::KXMsgShowOwnedWindow)
+            ::ShowWindow(m_hWnd, wParam ? SW_SHOWNOACTIVATE : SW_HIDE);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(ScrollView, TheActiveViewShowsItsToolWindowsAndTheOthersHideTheirs)
+{
+    auto* second = makeChild(*main, &document, CRect(40, 40, 500, 400));
+    ASSERT_NE(second, nullptr);
+    PageView* other = viewOf(second);
+    auto* mine = new ToolWindow;
+    auto* theirs = new ToolWindow;
+    view->registerOwnedWindow(7, mine);
+    other->registerOwnedWindow(7, theirs);
+    EXPECT_EQ(view->lookupOwnedWindow(7), mine);
+
+    child->MDIActivate();
+    pumpMessages();
+    EXPECT_TRUE(view->isActiveView());
+    EXPECT_TRUE(mine->IsWindowVisible());
+    EXPECT_FALSE(theirs->IsWindowVisible());
+
+    second->MDIActivate();
+    pumpMessages();
+    EXPECT_FALSE(mine->IsWindowVisible());
+    EXPECT_TRUE(theirs->IsWindowVisible());
+
+    second->ShowWindow(SW_MINIMIZE);
+    pumpMessages();
+    EXPECT_FALSE(theirs->IsWindowVisible()) << "minimising the active view's frame hides its tools";
+    second->ShowWindow(SW_RESTORE);
+    pumpMessages();
+    EXPECT_TRUE(theirs->IsWindowVisible());
+
+    // A tool window that closes tells its view, which forgets it; the others go with their view.
+    view->SendMessage(KXLib300::KXMsgOwnedWindowClosing, 7, 0);
+    EXPECT_EQ(view->lookupOwnedWindow(7), nullptr);
+    const HWND theirWindow = theirs->m_hWnd;
+    second->DestroyWindow();
+    pumpMessages();
+    EXPECT_FALSE(::IsWindow(theirWindow));
+    mine->DestroyWindow();
+    delete mine;
+    delete theirs;
+}
+
 } // namespace
