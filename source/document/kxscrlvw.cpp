@@ -269,6 +269,15 @@ void KXScrollView::updateInPlaceActiveItem()
     // Only a UI-active client item has rectangles to keep in step; without client items there is none.
 }
 
+BOOL KXScrollView::OnPreparePrinting(CPrintInfo* info)
+{
+    return DoPreparePrinting(info);
+}
+
+void KXScrollView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void KXScrollView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
 void KXScrollView::OnInitialUpdate()
 {
     CScrollView::OnInitialUpdate();

@@ -40,6 +40,12 @@ public:
         return 0;
     }
     void OnDraw(CDC* dc) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override
+    {
+        printedPages.push_back(info->m_nCurPage);
+        printOrigin = dc->GetViewportOrg();
+        KXScrollView::OnPrint(dc, info);
+    }
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override
     {
         if (hint == 1)
@@ -63,6 +69,8 @@ public:
     int magnificationUpdates = 0;
     std::vector<CPoint> dataZooms;
     std::vector<LPARAM> frameSizes;
+    std::vector<UINT> printedPages;
+    CPoint printOrigin{-1, -1};
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override

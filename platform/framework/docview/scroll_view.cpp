@@ -85,7 +85,8 @@ void CScrollView::ScrollToPosition(POINT position)
 void CScrollView::OnPrepareDC(CDC* dc)
 {
     dc->SetMapMode(MM_TEXT);
-    const CPoint position = GetScrollPosition();
+    // A printed page starts at the content's origin, wherever the window is scrolled to.
+    const CPoint position = dc->IsPrinting() ? CPoint(0, 0) : GetScrollPosition();
     dc->SetViewportOrg(-position.x, -position.y);
     CView::OnPrepareDC(dc);
 }

@@ -115,6 +115,9 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
     BOOL PreTranslateMessage(MSG* message) override;
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
 
 protected:
     KXScrollView();
