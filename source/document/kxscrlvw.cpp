@@ -504,6 +504,9 @@ void KXScrollView::onActivatingView(BOOL activate, CView*, CView*)
 
 void KXScrollView::OnDestroy()
 {
+    // A view that goes while panning lets go of the capture, the timer and the panning window.
+    if (panning)
+        stopPanning();
     CScrollView::OnDestroy();
     while (!ownedWindows.IsEmpty()) {
         POSITION position = ownedWindows.GetStartPosition();

@@ -1,4 +1,5 @@
 // Frames of a multiple-document application: titles, asking document frames before closing, resizing.
+#include "app_fixture.h"
 #include "scroll_fixture.h"
 
 namespace {
@@ -120,6 +121,36 @@ TEST(MdiFrameBars, AMainFrameWhoseBarsFailIsNotCreated)
     const BOOL created = frame->Create(nullptr, L"Sketch", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200));
     MainFrame::allowBars = TRUE;
     EXPECT_FALSE(created);
+}
+
+} // namespace
+
+namespace {
+
+/// Records what the main frame passes on of the system's setting changes.
+class SettingsApp : public kxtest::TestApp
+{
+public:
+    void onSettingChange(unsigned long flags, const KXLib300::KXString& section) override
+    {
+        changes.emplace_back(flags, CString(section));
+    }
+
+    std::vector<std::pair<unsigned long, CString>> changes;
+};
+
+TEST(MdiFrameSettings, SettingAndDeviceModeChangesReachTheApplication)
+{
+    const kxtest::FreshModuleState state;
+    SettingsApp app;
+    auto* frame = new MainFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"Sketch", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    frame->SendMessage(WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, reinterpret_cast<LPARAM>(L"intl"));
+    wchar_t printer[] = L"KX Test Printer";
+    frame->SendMessage(WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(printer));
+    frame->DestroyWindow();
+    EXPECT_THAT(app.changes, ::testing::ElementsAre(std::pair<unsigned long, CString>(SPI_SETDESKWALLPAPER, L"intl"),
+                                                    std::pair<unsigned long, CString>(0, L"windows")));
 }
 
 } // namespace

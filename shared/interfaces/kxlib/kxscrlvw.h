@@ -126,9 +126,7 @@ protected:
     void calcMagnification(TwipSize total);
     void updateInPlaceActiveItem();
 
-    // Private formats, from a subclass's table.
-    KXBool isPrivateFormatAvailable(COleDataObject& data, const KXClipboardFormat* table, unsigned short count);
-    void addPrivateFormats(COlePasteSpecialDialog& dialog, const KXClipboardFormat* table, unsigned short count);
+    /// Whether `format` is one of a subclass's table of private formats.
     KXBool isPrivateFormat(unsigned short format, const KXClipboardFormat* table, unsigned short count);
 
     // Owned tool windows: the view does not own the objects, but destroys their windows with its own.
