@@ -44,8 +44,13 @@ BOOL KXModelessDialog::Create()
         KX_VERIFY_TEXT(enableParent(FALSE, parent), "enableParent (FALSE, parent)");
         heldFrame = m_savedFrame;
     }
-    if (KXDialog::Create(m_resourceID, parent))
+    // While the window is being made, its destruction leaves the frame to this function: a failure may have deleted
+    // the object, so the frame is released below from locals, and exactly once.
+    m_creating = true;
+    if (KXDialog::Create(m_resourceID, parent)) {
+        m_creating = false;
         return TRUE;
+    }
     // PostNcDestroy has run, and with autoDelete the object is gone: only what was taken is released, from locals.
     releaseFrame(heldFrame);
     return FALSE;
@@ -88,7 +93,7 @@ KXBool KXModelessDialog::enableParent(BOOL enable, CWnd* window)
 
 BOOL KXModelessDialog::DestroyWindow()
 {
-    if (m_disableParent)
+    if (m_disableParent && !m_creating)
         enableParent(TRUE, nullptr);
     return KXDialog::DestroyWindow();
 }
@@ -115,7 +120,7 @@ void KXModelessDialog::OnDestroy()
 {
     KXDialog::OnDestroy();
     // A window destroyed by other means than DestroyWindow (its owner's end, say) gives the frame back too.
-    if (m_savedFrame)
+    if (m_savedFrame && !m_creating)
         releaseFrame(std::exchange(m_savedFrame, nullptr));
     notifyOwner(KXWM_OWNED_WINDOW_CLOSED, m_resourceID, reinterpret_cast<LPARAM>(this));
 }

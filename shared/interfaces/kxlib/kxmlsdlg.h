@@ -56,6 +56,7 @@ private:
     KXBool m_autoHide;
     KXBool m_disableParent;
     HWND m_savedFrame = nullptr;
+    bool m_creating = false; ///< Inside Create, which then releases the frame itself should the window go.
 
     using KXDialog::Create;
 };
