@@ -31,6 +31,13 @@ KXModelessDialog::KXModelessDialog(UINT resourceId, CWnd* parent, KXBool autoHid
     }
 }
 
+KXModelessDialog::~KXModelessDialog()
+{
+    // Here rather than in the base's destructor, where this class's DestroyWindow and OnDestroy no longer run.
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
 BOOL KXModelessDialog::Create()
 {
     KX_VERIFY_TEXT(m_resourceID != 0, "resourceID != 0");

@@ -91,6 +91,20 @@ TEST(ModelessDialog, EachWayOfClosingReleasesTheFrameAndTellsTheOwner)
     }
 }
 
+TEST(ModelessDialog, DeletingTheObjectWithItsWindowOpenReleasesTheFrame)
+{
+    OwnerFrame frame;
+    auto* tool = new Tool(&frame, TRUE);
+    ASSERT_TRUE(tool->Create());
+    EXPECT_FALSE(frame.IsWindowEnabled());
+    const HWND window = tool->m_hWnd;
+    delete tool;
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(frame.IsWindowEnabled());
+    EXPECT_FALSE(frame.InModalState());
+    EXPECT_EQ(frame.closings, 1);
+}
+
 TEST(ModelessDialog, WithoutAParentItLiesOnTheDesktopAndHoldsNothing)
 {
     OwnerFrame frame;
