@@ -67,4 +67,11 @@ TEST(BrowseFileDialog, ACancelReturnsCancelAndKeepsTheInitialName)
     EXPECT_STREQ(dialog.GetFileName(), L"draft.rpt");
 }
 
+TEST(BrowseFileDialog, AnInitialNameTooLongForTheBufferIsDropped)
+{
+    const std::wstring overlong(5000, L'a');
+    CFileDialog dialog(TRUE, nullptr, overlong.c_str());
+    EXPECT_STREQ(dialog.GetPathName(), L"");
+}
+
 } // namespace

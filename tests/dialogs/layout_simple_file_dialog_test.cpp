@@ -147,4 +147,39 @@ TEST(LayoutSimpleFileDialog, TheHostsCheckBoxShowsItsLabelAndStateAndTheFileIsRe
     EXPECT_STREQ(dialog.GetPathName(), folder / L"report.rpt");
 }
 
+/// A host that offers no file types in its save dialog.
+class WithoutTypes : public KXSimpleFileDialog
+{
+public:
+    WithoutTypes() : KXSimpleFileDialog(FALSE, L"rpt", L"draft.rpt") {}
+
+protected:
+    void OnInitDone() override
+    {
+        GetParent()->GetDlgItem(cmb1)->ShowWindow(SW_HIDE);
+        KXSimpleFileDialog::OnInitDone();
+    }
+};
+
+TEST(LayoutSimpleFileDialog, ASaveDialogWithoutFileTypesPutsTheCheckBoxInTheirPlace)
+{
+    WithoutTypes dialog;
+    dialog.m_bShowCheckBox = TRUE;
+    dialog.m_checkBoxText = L"&Keep a copy";
+    RECT box{}, combo{};
+    bool visible = false;
+    const kxtest::ModalAnswers answers({[&](HWND window) {
+        GetWindowRect(GetDlgItem(window, IDC_FILE_DIALOG_CHECK), &box);
+        GetWindowRect(GetDlgItem(window, cmb1), &combo);
+        visible = IsWindowVisible(GetDlgItem(window, IDC_FILE_DIALOG_CHECK));
+        kxtest::Picture(window).save(L"layout-simple-file-dialog-save");
+        kxtest::press(IDCANCEL)(window);
+    }});
+
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(box.left, combo.left);
+    EXPECT_EQ(box.top, combo.top);
+}
+
 } // namespace
