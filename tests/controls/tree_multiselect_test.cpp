@@ -1,0 +1,143 @@
+// Multiple selection in the tree under real Ctrl- and Shift-clicks and arrow keys.
+#include "tree_fixture.h"
+
+namespace {
+
+using namespace KXLib300;
+using kxtest::tree::Seen;
+using Items = std::vector<HTREEITEM>;
+
+struct MultiSelect : kxtest::tree::TreeFixture
+{
+    MultiSelect() { multiSelect = 1; }
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        sales = tree.addChild(reports, L"Sales");
+        costs = tree.addChild(reports, L"Costs");
+        tree.expandNode(reports, 1);
+        tree.setSelect(reports, 1);
+        kxtest::pumpMessages();
+        owner.seen.clear();
+    }
+    /// The owner's selection reports since the last look.
+    std::vector<HTREEITEM> reported()
+    {
+        std::vector<HTREEITEM> items;
+        for (const Seen& seen : owner.seen)
+            if (seen.message == KXTN_SELCHANGED)
+                items.push_back(seen.item);
+        owner.seen.clear();
+        return items;
+    }
+
+    /// The keys of the parent's key-down notifications, less the Shift key's own, which the control reports itself.
+    std::vector<WORD> arrowsTold()
+    {
+        std::vector<WORD> keys;
+        for (const WORD key : owner.keyDowns)
+            if (key != VK_SHIFT)
+                keys.push_back(key);
+        owner.keyDowns.clear();
+        return keys;
+    }
+
+    HTREEITEM sales = nullptr, costs = nullptr;
+};
+
+TEST_F(MultiSelect, CtrlClicksToggleItemsAndShiftClicksSelectARange)
+{
+    clickWith(figures, {VK_CONTROL});
+    EXPECT_EQ(selection(), (Items{reports, figures}));
+    EXPECT_EQ(tree.getSelectedNode(), figures);
+    EXPECT_EQ(reported().back(), figures);
+
+    clickWith(sales, {VK_CONTROL});
+    EXPECT_EQ(selection(), (Items{reports, sales, figures}));
+    owner.seen.clear();
+
+    // Ctrl-click on the selected caret item unselects it and leaves the caret there.
+    clickWith(sales, {VK_CONTROL});
+    EXPECT_EQ(selection(), (Items{reports, figures}));
+    EXPECT_EQ(tree.getSelectedNode(), sales);
+    EXPECT_EQ(reported(), (Items{sales}));
+
+    // The anchor is the last Ctrl-clicked item; Shift-click ranges from it, and the anchor stays.
+    clickWith(notes, {VK_SHIFT});
+    EXPECT_EQ(selection(), (Items{sales, costs, figures, notes}));
+    EXPECT_EQ(tree.getSelectedNode(), notes);
+    clickWith(costs, {VK_SHIFT});
+    EXPECT_EQ(selection(), (Items{sales, costs}));
+    EXPECT_EQ(tree.getSelectedCount(), 2u);
+    KXPtrArray nodes;
+    EXPECT_EQ(tree.getSelectedNodes(nodes), 2);
+    EXPECT_EQ(nodes[0], sales);
+}
+
+TEST_F(MultiSelect, APlainClickOnAMemberSelectsItAlone)
+{
+    clickWith(notes, {VK_SHIFT});
+    ASSERT_EQ(selection().size(), 5u);
+    clickItem(figures);
+    EXPECT_EQ(selection(), (Items{figures}));
+    EXPECT_EQ(tree.getSelectedNode(), figures);
+}
+
+TEST_F(MultiSelect, CollapsingHidesSelectedChildrenAndKeepsTheCaretsMark)
+{
+    clickWith(sales, {VK_CONTROL});
+    clickWith(figures, {VK_CONTROL});
+    clickWith(costs, {VK_CONTROL});
+    ASSERT_EQ(selection(), (Items{reports, sales, costs, figures}));
+    ASSERT_EQ(tree.getSelectedNode(), costs);
+    // A click on the button collapses the branch that holds the caret.
+    CRect line;
+    ASSERT_TRUE(tree.GetItemRect(reports, &line, TRUE));
+    CPoint button(line.left - 10, line.CenterPoint().y);
+    UINT flags = 0;
+    ASSERT_EQ(tree.HitTest(button, &flags), reports);
+    ASSERT_TRUE(flags & TVHT_ONITEMBUTTON);
+    tree.ClientToScreen(&button);
+    owner.ScreenToClient(&button);
+    kxtest::click(owner.m_hWnd, button);
+    EXPECT_FALSE(tree.isExpanded(reports));
+    EXPECT_EQ(selection(), (Items{reports, figures}));
+    EXPECT_FALSE(tree.IsItemHighlighted(sales));
+    EXPECT_FALSE(tree.IsItemHighlighted(costs));
+}
+
+TEST_F(MultiSelect, ShiftArrowsGrowAndShrinkTheSelectionAndTellTheParent)
+{
+    kxtest::typeKey(VK_DOWN, {VK_SHIFT});
+    kxtest::typeKey(VK_DOWN, {VK_SHIFT});
+    EXPECT_EQ(selection(), (Items{reports, sales, costs}));
+    EXPECT_EQ(tree.getSelectedNode(), costs);
+    kxtest::typeKey(VK_UP, {VK_SHIFT});
+    EXPECT_EQ(selection(), (Items{reports, sales}));
+    EXPECT_EQ(tree.getSelectedNode(), sales);
+    EXPECT_EQ(arrowsTold(), (std::vector<WORD>{VK_DOWN, VK_DOWN, VK_UP}));
+
+    // A plain arrow selects one item again.
+    kxtest::typeKey(VK_DOWN);
+    EXPECT_EQ(selection(), (Items{costs}));
+
+    // At the first visible item Shift+Up changes nothing, and the parent still hears of the key.
+    tree.setSelect(reports, 1);
+    arrowsTold();
+    kxtest::typeKey(VK_UP, {VK_SHIFT});
+    EXPECT_EQ(selection(), (Items{reports}));
+    EXPECT_EQ(arrowsTold(), (std::vector<WORD>{VK_UP}));
+}
+
+struct SingleSelect : kxtest::tree::TreeFixture
+{};
+
+TEST_F(SingleSelect, WithoutMultipleSelectionModifiedClicksAreOrdinary)
+{
+    tree.setSelect(reports, 1);
+    clickWith(figures, {VK_CONTROL});
+    clickWith(notes, {VK_SHIFT});
+    EXPECT_EQ(selection(), (Items{notes}));
+}
+
+} // namespace
