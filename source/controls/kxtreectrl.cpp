@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(KXTreeCtrl, CTreeCtrlEx)
     ON_WM_CREATE()
     ON_WM_PAINT()
     ON_WM_LBUTTONUP()
+    ON_WM_INITMENUPOPUP()
     ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDINGW, &KXTreeCtrl::OnItemExpanding)
     ON_NOTIFY_REFLECT(TVN_ITEMEXPANDEDW, &KXTreeCtrl::OnItemExpanded)
     ON_NOTIFY_REFLECT_EX(TVN_SELCHANGINGW, &KXTreeCtrl::OnSelChanging)
@@ -569,6 +570,30 @@ void KXTreeCtrl::OnSetFocus(CWnd* previous)
 void KXTreeCtrl::OnLButtonUp(UINT keys, CPoint point)
 {
     CTreeCtrlEx::OnLButtonUp(keys, point);
+}
+
+void KXTreeCtrl::OnInitMenuPopup(CMenu* popup, UINT, BOOL)
+{
+    updateMenu(popup);
+}
+
+void KXTreeCtrl::updateMenu(CMenu* menu)
+{
+    if (!menu)
+        return;
+    CCmdUI state;
+    state.m_pMenu = menu;
+    const int count = menu->GetMenuItemCount();
+    for (int item = 0; item < count; ++item) {
+        const UINT id = menu->GetMenuItemID(item);
+        // Separators have id 0 and submenus -1.
+        if (id == 0 || id == static_cast<UINT>(-1))
+            continue;
+        state.m_nIndex = static_cast<UINT>(item);
+        state.m_nIndexMax = static_cast<UINT>(count);
+        state.m_nID = id;
+        state.DoUpdate(this, FALSE);
+    }
 }
 
 bool KXTreeCtrl::movesSelection(const MSG& message)

@@ -42,8 +42,8 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message >= KXTN_ITEMEXPANDING && message <= KXTN_ENDLABELEDIT) {
-            EXPECT_EQ(wParam, kTreeId);
+        // Other trees of a test have other ids.
+        if (message >= KXTN_ITEMEXPANDING && message <= KXTN_ENDLABELEDIT && wParam == kTreeId) {
             const auto item = reinterpret_cast<HTREEITEM>(lParam);
             seen.push_back({message, item});
             return answer(message, item);

@@ -1,11 +1,15 @@
 // The tree control's owner messages, vetoes, locks and per-item appearance, under real clicks and keys.
+#include "support/faults.h"
 #include "tree_fixture.h"
+
+#include <kxframe/frame.h>
 
 namespace {
 
 using namespace KXLib300;
 
 using TreeOwner = kxtest::tree::TreeFixture;
+using kxtest::tree::kTreeId;
 using kxtest::tree::Seen;
 
 TEST_F(TreeOwner, ExpandingALazyNodeLetsTheOwnerFillItFirst)
@@ -150,6 +154,120 @@ TEST_F(TreeOwner, NodesKeepTheirDataImagesAndChildCounts)
     EXPECT_TRUE(tree.childNodeNotAdded(figures));
     tree.setItemBold(notes, 1);
     EXPECT_TRUE(tree.getItemBold(notes));
+}
+
+} // namespace
+
+namespace {
+
+constexpr UINT kRename = 40001, kRemove = 40002, kUntouched = 40003;
+
+/// A tree class with update handlers of its own, as a host's would be.
+class MenuTree : public KXTreeCtrl
+{
+protected:
+    afx_msg void OnUpdateRename(CCmdUI* ui) { ui->SetCheck(1); }
+    afx_msg void OnUpdateRemove(CCmdUI* ui) { ui->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(MenuTree, KXTreeCtrl)
+    ON_UPDATE_COMMAND_UI(kRename, &MenuTree::OnUpdateRename)
+    ON_UPDATE_COMMAND_UI(kRemove, &MenuTree::OnUpdateRemove)
+END_MESSAGE_MAP()
+// clang-format on
+
+TEST_F(TreeOwner, APopupMenuIsUpdatedByTheTreeClasssHandlers)
+{
+    MenuTree menuTree;
+    ASSERT_TRUE(menuTree.Create(WS_VISIBLE, CRect(10, 10, 100, 100), &owner, kTreeId + 1, 0));
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, kRename, L"Rename");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING | MF_GRAYED, kUntouched, L"Untouched");
+    popup.AppendMenu(MF_STRING, kRemove, L"Remove");
+    menuTree.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.GetSafeHmenu()), 0);
+    EXPECT_EQ(popup.GetMenuState(kRename, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), UINT{MF_CHECKED});
+    EXPECT_EQ(popup.GetMenuState(kRemove, MF_BYCOMMAND) & MF_GRAYED, UINT{MF_GRAYED});
+    EXPECT_EQ(popup.GetMenuState(kUntouched, MF_BYCOMMAND) & MF_GRAYED, UINT{MF_GRAYED});
+}
+
+TEST_F(TreeOwner, TheOwnerCancelsOrAcceptsLabelEdits)
+{
+    tree.ModifyStyle(0, TVS_EDITLABELS);
+    owner.answer = [&](UINT message, HTREEITEM item) {
+        return LRESULT{message == KXTN_BEGINLABELEDIT && item == figures};
+    };
+    EXPECT_EQ(tree.EditLabel(figures), nullptr);
+    CEdit* edit = tree.EditLabel(notes);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText(L"Remarks");
+    // Enter reaches the edit box, even in a dialog; the owner did not accept the new text.
+    kxtest::typeKey(VK_RETURN);
+    EXPECT_EQ(tree.GetEditControl(), nullptr);
+    EXPECT_EQ(tree.getLabel(notes), L"Notes");
+
+    owner.answer = [](UINT message, HTREEITEM) { return LRESULT{message == KXTN_ENDLABELEDIT}; };
+    edit = tree.EditLabel(notes);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText(L"Remarks");
+    kxtest::typeKey(VK_RETURN);
+    EXPECT_EQ(tree.getLabel(notes), L"Remarks");
+    EXPECT_EQ(owner.seen, (std::vector<Seen>{{KXTN_BEGINLABELEDIT, figures},
+                                             {KXTN_BEGINLABELEDIT, notes},
+                                             {KXTN_ENDLABELEDIT, notes},
+                                             {KXTN_BEGINLABELEDIT, notes},
+                                             {KXTN_ENDLABELEDIT, notes}}));
+}
+
+TEST_F(TreeOwner, ImagesAreStateImagesBehindABlankFirstOne)
+{
+    CBitmap picture;
+    ASSERT_TRUE(picture.CreateBitmap(16, 16, 1, 32, nullptr));
+    EXPECT_EQ(tree.addBitmap(picture), 1);
+    EXPECT_EQ(tree.addBitmap(picture), 2);
+    EXPECT_NE(tree.GetImageList(TVSIL_STATE), nullptr);
+    EXPECT_EQ(tree.GetImageList(TVSIL_NORMAL), nullptr);
+    const HTREEITEM node = tree.addRoot(L"Pictured", 2);
+    EXPECT_EQ(tree.getImageIndex(node), 2);
+    EXPECT_TRUE(tree.SetStateImage(node, 1));
+    EXPECT_EQ(tree.getImageIndex(node), 1);
+}
+
+TEST_F(TreeOwner, ATreeThatRefusesFocusHandsItToItsFrame)
+{
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, L"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    KXTreeCtrl inner;
+    ASSERT_TRUE(inner.Create(WS_VISIBLE, CRect(0, 0, 100, 100), &frame, kTreeId + 2, 0));
+    inner.setCanAcceptFocus(0);
+    inner.SetFocus();
+    kxtest::pumpMessages();
+    EXPECT_EQ(::GetFocus(), frame.m_hWnd);
+    inner.setCanAcceptFocus(1);
+    inner.SetFocus();
+    EXPECT_EQ(::GetFocus(), inner.m_hWnd);
+    frame.DestroyWindow();
+}
+
+TEST_F(TreeOwner, ManyColouredTreesCreatedPaintedAndDestroyedLeaveNoHandle)
+{
+    auto cycle = [&] {
+        KXTreeCtrl painted;
+        painted.Create(WS_VISIBLE, CRect(10, 10, 200, 150), &owner, kTreeId + 3, 1);
+        const HTREEITEM node = painted.addRoot(L"Coloured");
+        painted.setItemColor(node, RGB(0, 120, 0));
+        painted.setItemDottedUnderline(painted.addChild(node, L"Dotted"), 1);
+        painted.expandNode(node, 1);
+        CBitmap picture;
+        picture.CreateBitmap(16, 16, 1, 32, nullptr);
+        painted.addBitmap(picture);
+        painted.UpdateWindow();
+        kxtest::pumpMessages();
+    };
+    kxtest::expectNoHandleLeak(cycle);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <kxframe/imagelist.h>
 #include <kxframe/map.h>
+#include <kxframe/menu.h>
 
 namespace KXLib300 {
 
@@ -163,6 +164,10 @@ public:
     virtual void showCannotChangeSel();
 
 protected:
+    /// Runs the command-update handlers of this control's class for each command of the popup; submenus and
+    /// commands without a handler are left as they are.
+    virtual void updateMenu(CMenu* menu);
+
     BOOL DeleteAllItems() override;
     BOOL DeleteItem(HTREEITEM item) override;
     void PreSubclassWindow() override;
@@ -182,6 +187,7 @@ protected:
     afx_msg int OnCreate(CREATESTRUCTW* creation);
     afx_msg void OnPaint();
     afx_msg void OnLButtonUp(UINT keys, CPoint point);
+    afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
     afx_msg BOOL OnItemExpanding(NMHDR* header, LRESULT* result);
     afx_msg void OnItemExpanded(NMHDR* header, LRESULT* result);
     afx_msg BOOL OnSelChanging(NMHDR* header, LRESULT* result);
