@@ -141,3 +141,33 @@ TEST_F(SingleSelect, WithoutMultipleSelectionModifiedClicksAreOrdinary)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MultiSelect, DraggingAMemberKeepsTheWholeSelectionAndTellsTheOwner)
+{
+    clickWith(figures, {VK_CONTROL});
+    ASSERT_EQ(selection(), (Items{reports, figures}));
+    owner.seen.clear();
+    // Reports is selected but not the caret: a click without the drag would select it alone.
+    CPoint start = pointOn(reports);
+    tree.ClientToScreen(&start);
+    owner.ScreenToClient(&start);
+    kxtest::moveMouse(owner.m_hWnd, start);
+    kxtest::pressButton();
+    kxtest::moveMouse(owner.m_hWnd, start + CSize(0, 40));
+    kxtest::releaseButton();
+    kxtest::pumpMessages();
+    EXPECT_THAT(owner.seen, ::testing::Contains(Seen{KXTN_BEGINDRAG, reports}));
+    EXPECT_EQ(selection(), (Items{reports, figures}));
+}
+
+TEST_F(MultiSelect, TheContextMenuMessageNamesTheFirstSelectedItem)
+{
+    clickWith(notes, {VK_CONTROL});
+    owner.seen.clear();
+    tree.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd), MAKELPARAM(-1, -1));
+    EXPECT_EQ(owner.seen, (std::vector<Seen>{{KXTN_CONTEXTMENU, reports}}));
+}
+
+} // namespace
