@@ -1,6 +1,10 @@
 // Multiple selection in the tree under real Ctrl- and Shift-clicks and arrow keys.
 #include "tree_fixture.h"
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 namespace {
 
 using namespace KXLib300;
@@ -168,6 +172,69 @@ TEST_F(MultiSelect, TheContextMenuMessageNamesTheFirstSelectedItem)
     owner.seen.clear();
     tree.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd), MAKELPARAM(-1, -1));
     EXPECT_EQ(owner.seen, (std::vector<Seen>{{KXTN_CONTEXTMENU, reports}}));
+}
+
+} // namespace
+
+namespace {
+
+/// What Ctrl- and Shift-clicks should leave: the selected set, the caret and the anchor.
+struct SelectionModel
+{
+    Items visible;
+    std::set<HTREEITEM> selected;
+    HTREEITEM caret = nullptr;
+    HTREEITEM anchor = nullptr;
+
+    void ctrlClick(HTREEITEM hit)
+    {
+        if (hit == caret && selected.count(hit)) {
+            selected.erase(hit);
+            return;
+        }
+        if (!selected.erase(hit))
+            selected.insert(hit);
+        caret = anchor = hit;
+    }
+    void shiftClick(HTREEITEM hit)
+    {
+        if (!anchor)
+            anchor = caret;
+        const auto place = [&](HTREEITEM item) { return std::find(visible.begin(), visible.end(), item); };
+        auto first = place(anchor), last = place(hit);
+        if (first > last)
+            std::swap(first, last);
+        selected = std::set<HTREEITEM>(first, last + 1);
+        caret = hit;
+    }
+    Items inOrder() const
+    {
+        Items items;
+        for (const HTREEITEM item : visible)
+            if (selected.count(item))
+                items.push_back(item);
+        return items;
+    }
+};
+
+TEST_F(MultiSelect, SeededCtrlAndShiftClicksFollowTheModel)
+{
+    SelectionModel model{{reports, sales, costs, figures, notes}, {reports}, reports, nullptr};
+    std::mt19937 random(20261229);
+    for (int step = 0; step < 40; ++step) {
+        const HTREEITEM hit = model.visible[random() % model.visible.size()];
+        const bool shift = random() % 3 == 0;
+        SCOPED_TRACE(::testing::Message() << "step " << step << (shift ? " shift " : " ctrl ") << tree.getIndex(hit));
+        if (shift) {
+            model.shiftClick(hit);
+            clickWith(hit, {VK_SHIFT});
+        } else {
+            model.ctrlClick(hit);
+            clickWith(hit, {VK_CONTROL});
+        }
+        ASSERT_EQ(selection(), model.inOrder());
+        ASSERT_EQ(tree.getSelectedNode(), model.caret);
+    }
 }
 
 } // namespace
