@@ -133,6 +133,23 @@ TEST_F(MultiSelect, ShiftArrowsGrowAndShrinkTheSelectionAndTellTheParent)
     EXPECT_EQ(arrowsTold(), (std::vector<WORD>{VK_UP}));
 }
 
+TEST_F(MultiSelect, ShiftRightAddsTheChildAndShiftLeftDropsIt)
+{
+    // Reports is expanded, so Right moves the caret to its first child.
+    kxtest::typeKey(VK_RIGHT, {VK_SHIFT});
+    EXPECT_EQ(tree.getSelectedNode(), sales);
+    EXPECT_EQ(selection(), (Items{reports, sales}));
+    kxtest::typeKey(VK_LEFT, {VK_SHIFT});
+    EXPECT_EQ(tree.getSelectedNode(), reports);
+    EXPECT_EQ(selection(), (Items{reports}));
+    kxtest::typeKey(VK_RIGHT);
+    kxtest::typeKey(VK_DOWN, {VK_SHIFT});
+    ASSERT_EQ(selection(), (Items{sales, costs}));
+    // Without Shift the move selects the new caret alone.
+    kxtest::typeKey(VK_LEFT);
+    EXPECT_EQ(selection(), (Items{reports}));
+}
+
 struct SingleSelect : kxtest::tree::TreeFixture
 {};
 
