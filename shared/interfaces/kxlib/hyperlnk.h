@@ -4,6 +4,8 @@
 #include <kxlib/kxdefs.h>
 #include <kxlib/kxstring.h>
 
+#include <kxlib/kxtooltip.h>
+
 #include <kxframe/controls.h>
 
 namespace KXLib300 {
@@ -53,7 +55,7 @@ protected:
     int m_underline = 1;
     KXString m_strURL;
     CFont m_font;
-    CToolTipCtrl m_tooltip;
+    KXToolTipCtrl m_tooltip;
     HCURSOR m_linkCursor = nullptr;
 
 private:
