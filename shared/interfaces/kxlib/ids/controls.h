@@ -1,0 +1,12 @@
+// The resource ids of the controls.
+#pragma once
+
+// What the file preview shows when a file has nothing to show.
+#define IDS_PREVIEW_NO_SUMMARY 4403
+#define IDS_PREVIEW_NO_PICTURE 4404
+// The captions of the file preview's summary, one for each property.
+#define IDS_PREVIEW_TITLE 4407
+#define IDS_PREVIEW_SUBJECT 4408
+#define IDS_PREVIEW_AUTHOR 4409
+#define IDS_PREVIEW_KEYWORDS 4410
+#define IDS_PREVIEW_COMMENTS 4411
