@@ -10,3 +10,7 @@
 #define IDS_PREVIEW_AUTHOR 4409
 #define IDS_PREVIEW_KEYWORDS 4410
 #define IDS_PREVIEW_COMMENTS 4411
+
+// Pictures of the controls.
+#define IDB_FONTTYPE 4353  ///< Two 16 × 16 font-type marks side by side: a device font at x 0, TrueType at x 16.
+#define IDC_LINK_HAND 4360 ///< The pointing hand over a link.
