@@ -1,4 +1,5 @@
 // The file preview, on compound files whose summary information the system's own property-set storage wrote.
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/ui.h"
@@ -232,6 +233,20 @@ TEST_F(FilePreview, SwitchingTheModeWithoutAFileShowsTheOtherMessage)
     EXPECT_EQ(text(preview.m_hWnd), resource(IDS_PREVIEW_NO_SUMMARY));
     preview.setMode(previewThumbnail);
     EXPECT_EQ(text(preview.m_hWnd), resource(IDS_PREVIEW_NO_PICTURE));
+}
+
+TEST_F(FilePreview, PreviewingAndDestroyingManyTimesLeavesNoHandle)
+{
+    const CString path = folder / L"cycle.kxd";
+    writeDocument(path, {.title = "Cycle", .picture = thumbnail(300, 200)});
+    kxtest::expectNoHandleLeak([&] {
+        Preview cycle;
+        ASSERT_TRUE(cycle.Create(WS_VISIBLE, CRect(0, 0, 120, 120), &parent, 6));
+        cycle.setFile(KXString(path));
+        cycle.UpdateWindow();
+        cycle.setMode(previewSummary);
+        cycle.UpdateWindow();
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The toolbar: its two image sizes, wrapping and gaps, controls on separators, write-backs, setting changes, and the
 // idle update of its buttons from the frame's update handlers.
+#include "support/faults.h"
 #include "support/host.h"
 #include "support/ui.h"
 
@@ -265,6 +266,29 @@ TEST(ToolbarIdle, TheFramesUpdateHandlersReachTheBarsButtonsWhenTheQueueRunsEmpt
     thread->m_pMainWnd = mainWindow;
     bar.DestroyWindow();
     frame->DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolbarCycles, CreatingSwitchingPaintingAndDestroyingLeavesNoHandle)
+{
+    kxtest::host();
+    kxtest::TestWindow parent{360, 120};
+    kxtest::expectNoHandleLeak([&] {
+        Bar bar;
+        ASSERT_TRUE(bar.Create(&parent, kBarId));
+        const UINT ids[] = {kCut, kCopy, ID_SEPARATOR, kPaste};
+        bar.SetButtons(ids, 4);
+        bar.loadBitmaps(L"TOOLBAR_SMALL", L"TOOLBAR_LARGE");
+        bar.setLargeButtons(1);
+        bar.setLargeButtons(0);
+        bar.SendMessage(WM_SYSCOLORCHANGE);
+        const CSize size = bar.CalcFixedLayout(FALSE, TRUE);
+        bar.MoveWindow(0, 0, size.cx, size.cy);
+        bar.UpdateWindow();
+    });
 }
 
 } // namespace
