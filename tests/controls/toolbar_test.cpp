@@ -180,6 +180,29 @@ TEST_F(Toolbar, ACommittedLayoutMovesAComboWithItsSeparator)
     EXPECT_EQ(place.Width(), 72) << "position only";
 }
 
+TEST_F(Toolbar, PaintsTheItemsUnderAChildControlAwayWithItsBackground)
+{
+    CRect paste;
+    bar.GetItemRect(3, &paste);
+    CStatic corner;
+    ASSERT_TRUE(corner.Create(L"", WS_VISIBLE, CRect(paste.left, paste.top, paste.left + 3, paste.top + 3), &bar, 301));
+    bar.Invalidate();
+    kxtest::Picture picture(bar.m_hWnd);
+    CRect window, client;
+    bar.GetWindowRect(&window);
+    bar.GetClientRect(&client);
+    bar.ClientToScreen(&client);
+    const CPoint middle(client.left - window.left + paste.CenterPoint().x,
+                        client.top - window.top + paste.CenterPoint().y + 2);
+    EXPECT_EQ(picture.pixel(middle.x, middle.y), ::GetSysColor(COLOR_BTNFACE)) << "the blue triangle is gone";
+    CRect bold;
+    bar.GetItemRect(4, &bold);
+    EXPECT_NE(
+        picture.pixel(client.left - window.left + bold.CenterPoint().x, client.top - window.top + bold.CenterPoint().y),
+        ::GetSysColor(COLOR_BTNFACE))
+        << "a button without a control on it stays";
+}
+
 TEST_F(Toolbar, WritingBackAnUnchangedButtonNeitherReplacesNorInvalidatesIt)
 {
     bar.SendMessage(TB_SETSTATE, kCopy, TBSTATE_ENABLED | TBSTATE_CHECKED);
