@@ -58,7 +58,8 @@ protected:
 
 private:
     void makeFont();
-    void redraw();
+    /// Paints the link again over its parent's background: at once, or at the next painting.
+    void redraw(bool now);
 };
 
 } // namespace KXLib300
