@@ -3,6 +3,7 @@
 
 #include <kxframe/controls.h>
 #include <kxframe/gdi.h>
+#include <kxframe/status_bar.h> // ID_SEPARATOR, which stands for a separator here
 
 class CFrameWnd;
 
@@ -36,9 +37,6 @@ inline constexpr DWORD LM_HORZDOCK = 0x08; ///< Docked along a horizontal edge.
 inline constexpr DWORD LM_VERTDOCK = 0x10; ///< Docked along a vertical edge.
 inline constexpr DWORD LM_LENGTHY = 0x20;  ///< The length is a height, not a width.
 inline constexpr DWORD LM_COMMIT = 0x40;   ///< Apply the layout, not only measure it.
-
-/// The separator of CToolBar::SetButtons.
-inline constexpr UINT ID_SEPARATOR = 0;
 
 /// A bar along an edge of its frame. Once the frame's queue runs empty, the bar updates its items through the frame's
 /// command route (OnUpdateCmdUI), while it is visible. Its borders and grip lie outside its client area.
