@@ -14,3 +14,7 @@
 // Pictures of the controls.
 #define IDB_FONTTYPE 4353  ///< Two 16 × 16 font-type marks side by side: a device font at x 0, TrueType at x 16.
 #define IDC_LINK_HAND 4360 ///< The pointing hand over a link.
+
+// The progress bar's message, and its percentage format (one integer).
+#define IDS_PROGRESS_TEXT 4446
+#define IDS_PROGRESS_FORMAT 4447
