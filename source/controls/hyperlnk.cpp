@@ -53,10 +53,21 @@ COLORREF KXHyperLink::currentColour() const
     return m_hover ? m_hoverColour : m_visited ? m_visitedColour : m_linkColour;
 }
 
-void KXHyperLink::redraw()
+void KXHyperLink::redraw(bool now)
 {
-    if (m_hWnd)
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    if (!m_hWnd)
+        return;
+    // The link paints no background of its own (its brush is the null one), so what lies under its text is its
+    // parent's: that is painted again first, or the text of an earlier colour, font or underline stays behind.
+    const UINT flags = RDW_INVALIDATE | RDW_ERASE | (now ? RDW_UPDATENOW : 0);
+    if (CWnd* parent = GetParent()) {
+        CRect area;
+        GetWindowRect(&area);
+        parent->ScreenToClient(&area);
+        parent->RedrawWindow(&area, nullptr, flags | RDW_ALLCHILDREN);
+    } else {
+        RedrawWindow(nullptr, nullptr, flags);
+    }
 }
 
 void KXHyperLink::setURL(KXString target)
@@ -71,15 +82,13 @@ void KXHyperLink::setColours(COLORREF link, COLORREF visited, COLORREF hover)
     m_linkColour = link;
     m_visitedColour = visited;
     m_hoverColour = hover == kSystemHighlight ? ::GetSysColor(COLOR_HIGHLIGHT) : hover;
-    if (m_hWnd)
-        Invalidate(TRUE);
+    redraw(false);
 }
 
 void KXHyperLink::setVisited(short visited)
 {
     m_visited = visited;
-    if (m_hWnd)
-        Invalidate(TRUE);
+    redraw(false);
 }
 
 void KXHyperLink::setLinkCursor(HICON cursor)
@@ -109,7 +118,7 @@ void KXHyperLink::setUnderline(int underline)
     if (!m_hWnd)
         return;
     makeFont();
-    Invalidate(TRUE);
+    redraw(false);
 }
 
 void KXHyperLink::setTTSNoPrefix(int noPrefix)
@@ -150,7 +159,7 @@ void KXHyperLink::OnMouseMove(UINT, CPoint point)
     Default();
     if (!m_hover) {
         m_hover = 1;
-        redraw();
+        redraw(true);
         SetCapture();
         return;
     }
@@ -162,7 +171,7 @@ void KXHyperLink::OnMouseMove(UINT, CPoint point)
         return;
     m_hover = 0;
     ::ReleaseCapture();
-    redraw();
+    redraw(true);
 }
 
 BOOL KXHyperLink::OnSetCursor(CWnd*, UINT, UINT)

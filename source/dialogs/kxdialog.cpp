@@ -1,9 +1,9 @@
 // The dialog base class: the dialog font on creation, themed tab-page backgrounds, centring and the Help button.
 #include <kxlib/ids/dialogs.h>
 #include <kxlib/kxdialog.h>
+#include <kxlib/kxuxtheme.h>
 
 #include "core/kxassert.h"
-#include "dialogs/dialog_theme.h"
 
 #include <kxframe/dc.h>
 #include <kxframe/resource_ids.h>
@@ -20,6 +20,28 @@ END_MESSAGE_MAP()
 // clang-format on
 
 namespace {
+
+/// The tab control's pane, and its one state.
+constexpr int kTabPanePart = 9;
+constexpr int kTabPaneState = 1;
+
+/// The visual-styles wrapper when the application is drawn with the styles; else null.
+KXUxTheme* activeTheme()
+{
+    KXUxTheme* theme = KXUxTheme::Instance();
+    return theme && theme->IsAppThemed() == 1 ? theme : nullptr;
+}
+
+/// Paints the themed pane of `tab` over `pane` of `dc`; false when the theme data cannot be opened or painting fails.
+bool drawTabPane(KXUxTheme& theme, HWND tab, HDC dc, const RECT& pane)
+{
+    const HTHEME data = theme.OpenThemeData(tab, L"TAB");
+    if (!data)
+        return false;
+    const HRESULT drawn = theme.DrawThemeBackground(data, dc, kTabPanePart, kTabPaneState, &pane, nullptr);
+    theme.CloseThemeData(data);
+    return drawn == S_OK;
+}
 
 bool dialogFontIsSet()
 {
@@ -143,7 +165,8 @@ INT_PTR KXDialog::DoModal()
 BOOL KXDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (dialogs::isAppThemed() && getTabBackgroundControlIDs()) {
+    m_themed = 0;
+    if (activeTheme() && getTabBackgroundControlIDs()) {
         m_themed = 1;
         freeBrushes(); // those of an earlier window of this object
         m_tabBackgroundBrushes = buildBackgroundBrushes();
@@ -175,7 +198,8 @@ CBrush** KXDialog::buildBackgroundBrushes()
     const UINT* ids = getTabBackgroundControlIDs();
     const int tabId = getTabControlID();
     CWnd* tab = tabId ? GetDlgItem(tabId) : nullptr;
-    if (!ids || !dialogs::isAppThemed() || !tab)
+    KXUxTheme* theme = activeTheme();
+    if (!ids || !theme || !tab)
         return nullptr;
     CRect pane;
     tab->GetClientRect(&pane);
@@ -187,7 +211,7 @@ CBrush** KXDialog::buildBackgroundBrushes()
         return nullptr;
     CBitmap* previous = paneDC.SelectObject(&picture);
     CBrush** brushes = nullptr;
-    if (dialogs::drawTabPane(tab->m_hWnd, paneDC.m_hDC, pane)) {
+    if (drawTabPane(*theme, tab->m_hWnd, paneDC.m_hDC, pane)) {
         size_t count = 0;
         while (ids[count])
             ++count;

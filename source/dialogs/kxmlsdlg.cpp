@@ -31,6 +31,13 @@ KXModelessDialog::KXModelessDialog(UINT resourceId, CWnd* parent, KXBool autoHid
     }
 }
 
+KXModelessDialog::~KXModelessDialog()
+{
+    // Here rather than in the base's destructor, where this class's DestroyWindow and OnDestroy no longer run.
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
 BOOL KXModelessDialog::Create()
 {
     KX_VERIFY_TEXT(m_resourceID != 0, "resourceID != 0");
@@ -44,8 +51,13 @@ BOOL KXModelessDialog::Create()
         KX_VERIFY_TEXT(enableParent(FALSE, parent), "enableParent (FALSE, parent)");
         heldFrame = m_savedFrame;
     }
-    if (KXDialog::Create(m_resourceID, parent))
+    // While the window is being made, its destruction leaves the frame to this function: a failure may have deleted
+    // the object, so the frame is released below from locals, and exactly once.
+    m_creating = true;
+    if (KXDialog::Create(m_resourceID, parent)) {
+        m_creating = false;
         return TRUE;
+    }
     // PostNcDestroy has run, and with autoDelete the object is gone: only what was taken is released, from locals.
     releaseFrame(heldFrame);
     return FALSE;
@@ -88,7 +100,7 @@ KXBool KXModelessDialog::enableParent(BOOL enable, CWnd* window)
 
 BOOL KXModelessDialog::DestroyWindow()
 {
-    if (m_disableParent)
+    if (m_disableParent && !m_creating)
         enableParent(TRUE, nullptr);
     return KXDialog::DestroyWindow();
 }
@@ -115,7 +127,7 @@ void KXModelessDialog::OnDestroy()
 {
     KXDialog::OnDestroy();
     // A window destroyed by other means than DestroyWindow (its owner's end, say) gives the frame back too.
-    if (m_savedFrame)
+    if (m_savedFrame && !m_creating)
         releaseFrame(std::exchange(m_savedFrame, nullptr));
     notifyOwner(KXWM_OWNED_WINDOW_CLOSED, m_resourceID, reinterpret_cast<LPARAM>(this));
 }

@@ -1,5 +1,6 @@
 // Starting, closing and asking before closing a document; its commands.
 #include <kxlib/kxdoc.h>
+#include <kxlib/kxscrlvw.h>
 #include <kxlib/kxstrutil.h>
 #include <kxlib/kxsumminf.h>
 
@@ -156,9 +157,12 @@ KXBool KXDoc::closeAllViews()
     KXBool allClosed = TRUE;
     while (POSITION position = GetFirstViewPosition()) {
         CView* view = GetNextView(position);
-        // A view closes by destroying its window, which takes it off the list; one that stays has refused.
+        // The library's views close themselves; any other closes by destroying its window. Either way a closed view
+        // leaves the list, and one that stays has refused.
         const int before = GetViewCount();
-        if (!view->m_hWnd || !view->DestroyWindow() || GetViewCount() >= before) {
+        auto* scrollView = dynamic_cast<KXScrollView*>(view);
+        const BOOL closed = scrollView ? scrollView->closeView() : (view->m_hWnd && view->DestroyWindow());
+        if (!closed || GetViewCount() >= before) {
             allClosed = FALSE;
             break;
         }

@@ -73,6 +73,45 @@ TEST_F(Link, ColoursFollowVisitingAndHoveringAndTheHoverDefaultIsTheHighlight)
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+/// The pixels of a link in a white panel that, like a dialog, does not clip its children: its text is black, its
+/// underline as `underline` says, and then `change` is applied to it.
+std::vector<COLORREF> linkPixels(int underline, void (*change)(KXHyperLink&))
+{
+    kxtest::TestWindow window{300, 120};
+    CWnd panel;
+    EXPECT_TRUE(panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))),
+                               L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 290, 60), &window, 1));
+    const HWND made = ::CreateWindowExW(0, L"STATIC", L"http://example.invalid/", WS_CHILD | WS_VISIBLE, 10, 10, 200,
+                                        20, panel.m_hWnd, reinterpret_cast<HMENU>(kLinkId), nullptr, nullptr);
+    // Not painted before the link takes it over, so that what is on the screen is the link's own painting.
+    ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    KXHyperLink link;
+    link.setColours(RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0));
+    link.setUnderline(underline);
+    EXPECT_TRUE(link.SubclassDlgItem(kLinkId, &panel));
+    kxtest::pumpMessages();
+    if (change)
+        change(link);
+    kxtest::pumpMessages();
+    return kxtest::Picture(panel.m_hWnd).pixels();
+}
+
+TEST_F(Link, ARedrawLeavesNothingOfTheTextItReplaces)
+{
+    // The link draws its text over whatever is under it: without the parent's background under it again, an
+    // underline turned off, or a colour changed, would stay on the screen.
+    const auto without = linkPixels(0, nullptr);
+    const auto turnedOff = linkPixels(1, [](KXHyperLink& link) { link.setUnderline(0); });
+    EXPECT_NE(linkPixels(1, nullptr), without);
+    EXPECT_EQ(turnedOff, without);
+    const auto visited = linkPixels(0, [](KXHyperLink& link) {
+        link.setColours(RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0));
+        link.setVisited(1);
+    });
+    for (COLORREF pixel : visited)
+        ASSERT_EQ(pixel & 0xFFFFFF, RGB(255, 255, 255));
+}
+
 TEST_F(Link, ATargetThatCannotBeOpenedLeavesTheLinkUnvisited)
 {
     KXHyperLink link;

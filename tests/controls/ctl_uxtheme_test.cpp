@@ -71,6 +71,32 @@ TEST(UxTheme, AnUnthemedApplicationGetsNoThemeDataThoughTheLibraryIsThere)
     EXPECT_EQ(styles->IsAppThemed(), 0);
     kxtest::TestWindow window(80, 40);
     EXPECT_EQ(styles->OpenThemeData(window.m_hWnd, L"Button"), nullptr);
+
+    // Every entry point bound, and the user has switched the styles off: nothing is opened or drawn.
+    const FreshWrapper bound(kxtest::binaryPath(L"doubles\\styles.dll"));
+    KXUxTheme* switchedOff = KXUxTheme::Instance();
+    ASSERT_EQ(switchedOff->IsAppThemed(), 1);
+    const HMODULE library = ::GetModuleHandleW(kxtest::binaryPath(L"doubles\\styles.dll"));
+    ASSERT_NE(library, nullptr);
+    using SetThemed = void(WINAPI*)(int);
+    using OpenCount = int(WINAPI*)();
+    const auto setThemed =
+        reinterpret_cast<SetThemed>(reinterpret_cast<void*>(::GetProcAddress(library, "StylesDoubleSetThemed")));
+    const auto openCount =
+        reinterpret_cast<OpenCount>(reinterpret_cast<void*>(::GetProcAddress(library, "StylesDoubleOpenCount")));
+    ASSERT_TRUE(setThemed && openCount);
+    setThemed(0);
+    const int opened = openCount();
+    EXPECT_EQ(switchedOff->IsAppThemed(), 0);
+    EXPECT_EQ(switchedOff->OpenThemeData(window.m_hWnd, L"Button"), nullptr);
+    EXPECT_EQ(openCount(), opened);
+    kxtest::Picture picture(40, 20);
+    const CRect area(0, 0, 40, 20);
+    EXPECT_EQ(switchedOff->DrawThemeBackground(reinterpret_cast<HTHEME>(0x57E1), picture.dc(), BP_PUSHBUTTON,
+                                               PBS_NORMAL, &area, nullptr),
+              S_FALSE);
+    EXPECT_EQ(picture.pixel(20, 10), RGB(255, 255, 255));
+    setThemed(1);
 }
 
 TEST(UxTheme, WithoutTheStylesLibraryEveryAnswerIsTheFallbackAndNothingIsDrawn)

@@ -5,6 +5,8 @@
 
 #include <kxlib/kxmlsdlg.h>
 
+#include <set>
+
 namespace {
 
 using KXLib300::KXModelessDialog;
@@ -20,11 +22,12 @@ public:
     BOOL IsFrameWnd() const override { return TRUE; }
 
     int closings = 0;
+    std::set<UINT> closedIds;
 
 protected:
     afx_msg LRESULT OnOwnedWindowClosed(WPARAM id, LPARAM)
     {
-        EXPECT_EQ(id, IDD_TEST_MODELESS);
+        closedIds.insert(static_cast<UINT>(id));
         ++closings;
         return 0;
     }
@@ -84,7 +87,22 @@ TEST(ModelessDialog, EachWayOfClosingReleasesTheFrameAndTellsTheOwner)
         EXPECT_TRUE(frame.IsWindowEnabled()) << c.way;
         EXPECT_FALSE(frame.InModalState()) << c.way;
         EXPECT_EQ(frame.closings, c.closings) << c.way;
+        EXPECT_EQ(frame.closedIds, std::set<UINT>{IDD_TEST_MODELESS}) << c.way;
     }
+}
+
+TEST(ModelessDialog, DeletingTheObjectWithItsWindowOpenReleasesTheFrame)
+{
+    OwnerFrame frame;
+    auto* tool = new Tool(&frame, TRUE);
+    ASSERT_TRUE(tool->Create());
+    EXPECT_FALSE(frame.IsWindowEnabled());
+    const HWND window = tool->m_hWnd;
+    delete tool;
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(frame.IsWindowEnabled());
+    EXPECT_FALSE(frame.InModalState());
+    EXPECT_EQ(frame.closings, 1);
 }
 
 TEST(ModelessDialog, WithoutAParentItLiesOnTheDesktopAndHoldsNothing)
@@ -104,16 +122,19 @@ TEST(ModelessDialog, AFailedCreateReleasesOnlyWhatItTook)
     OwnerFrame frame;
     Tool holding(&frame, TRUE);
     ASSERT_TRUE(holding.Create());
-    for (const KXLib300::KXBool disableParent : {FALSE, TRUE}) {
-        Tool failing(&frame, disableParent, FALSE, FALSE, kMissingTemplate);
-        EXPECT_FALSE(failing.Create());
-        EXPECT_TRUE(frame.InModalState()) << "the other dialog still holds the frame";
-        EXPECT_FALSE(frame.IsWindowEnabled());
+    // No template at all, and a window that is made and destroyed again while its controls are made.
+    for (const UINT id : {kMissingTemplate, UINT{IDD_TEST_UNMAKEABLE}}) {
+        for (const KXLib300::KXBool disableParent : {FALSE, TRUE}) {
+            Tool failing(&frame, disableParent, FALSE, FALSE, id);
+            EXPECT_FALSE(failing.Create()) << id;
+            EXPECT_TRUE(frame.InModalState()) << id << ": the other dialog still holds the frame";
+            EXPECT_FALSE(frame.IsWindowEnabled()) << id;
+        }
+        // An object that deletes itself is gone after the failure, and the frame is as before.
+        EXPECT_FALSE((new Tool(&frame, TRUE, FALSE, TRUE, id))->Create()) << id;
+        EXPECT_EQ(toolsAlive, 1) << id;
+        EXPECT_TRUE(frame.InModalState()) << id;
     }
-    // An object that deletes itself is gone after the failure, and the frame is as before.
-    EXPECT_FALSE((new Tool(&frame, TRUE, FALSE, TRUE, kMissingTemplate))->Create());
-    EXPECT_EQ(toolsAlive, 1);
-    EXPECT_TRUE(frame.InModalState());
     holding.DestroyWindow();
     EXPECT_FALSE(frame.InModalState());
     EXPECT_TRUE(frame.IsWindowEnabled());
@@ -191,6 +212,7 @@ TEST(ModelessDialog, AnAutoDeletingDialogGoesWithItsWindow)
     EXPECT_EQ(toolsAlive, 0);
     EXPECT_TRUE(frame.IsWindowEnabled());
     EXPECT_EQ(frame.closings, 1);
+    EXPECT_EQ(frame.closedIds, std::set<UINT>{IDD_TEST_MODELESS});
 }
 
 } // namespace

@@ -180,7 +180,14 @@ TEST_F(ShellRegistration, AProgramWhosePathHoldsABlankIsQuotedInItsCommands)
     const CString quoted = L"\"" + CString(full) + L"\"";
     EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, L"Kx.Note\\shell\\open\\command", nullptr), quoted + L" \"%1\"");
     EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, L"Kx.Sketch\\shell\\open\\command", nullptr), quoted + L" /dde");
-    EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, L"Kx.Note\\DefaultIcon", nullptr), CString(full) + L",0")
+    // The second template's icon is the module's second one, when the module has one (the language DLL's icons are
+    // whatever its dialogs need).
+    HICON second = nullptr;
+    const int iconIndex = ExtractIconExW(full, 1, &second, nullptr, 1) != 0 && second ? 1 : 0;
+    if (second)
+        DestroyIcon(second);
+    EXPECT_EQ(registryValue(HKEY_CLASSES_ROOT, L"Kx.Note\\DefaultIcon", nullptr),
+              CString(full) + CString::Formatted(L",%d", iconIndex))
         << "the shell reads the icon's place up to its last comma, quotes or not";
     FreeLibrary(loaded);
 }

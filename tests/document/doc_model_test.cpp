@@ -1,5 +1,6 @@
 // The document tree, the modified flag, view notices, listeners and the error sink.
 #include "doc_fixture.h"
+#include <kxframe/view.h>
 
 #include <kxlib/kxcommand.h>
 #include <kxlib/kxdate.h>
@@ -29,11 +30,17 @@ void recordNotice(CView* view, CView*, LPARAM hint, CObject* object)
     notices.push_back({view, hint, data ? data->hintValue : short(-99), child ? child->childHint : -1});
 }
 
-/// Stands for a view: the document only keeps and hands on the pointer.
+/// A view without a window: the document keeps it, hands it on and, on letting it go, clears its document.
+class StandInView : public CView
+{
+protected:
+    void OnDraw(CDC*) override {}
+};
+
 CView* fakeView(int n)
 {
-    static char views[8];
-    return reinterpret_cast<CView*>(&views[n]);
+    static StandInView views[3];
+    return &views[n];
 }
 
 TEST(DocTree, ChildIdsNeverCollide)

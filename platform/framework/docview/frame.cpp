@@ -2,6 +2,7 @@
 #include "docview/docview_internal.h"
 
 #include <kxframe/app.h>
+#include <kxframe/status_bar.h>
 
 #include <dde.h>
 
@@ -256,7 +257,14 @@ void CFrameWnd::RecalcLayout(BOOL)
         return;
     CRect client;
     GetClientRect(&client);
-    // Control bars take their room first once the frame has them; the view gets what is left.
+    // Control bars take their room first; the view gets what is left.
+    if (const HWND bar = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR); bar && ::IsWindowVisible(bar)) {
+        // The status control places itself along the bottom when it is told of a size.
+        ::SendMessageW(bar, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+        CRect placed;
+        ::GetWindowRect(bar, &placed);
+        client.bottom = std::max(client.top, client.bottom - placed.Height());
+    }
     if (const HWND view = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
         ::MoveWindow(view, client.left, client.top, client.Width(), client.Height(), TRUE);
 }
@@ -370,6 +378,8 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu)
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
     OnUpdateFrameTitle(TRUE);
+    if (auto* bar = dynamic_cast<CStatusBar*>(FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR))))
+        bar->OnUpdateCmdUI(this, FALSE);
     return 0;
 }
 

@@ -254,6 +254,11 @@ BOOL CWnd::PreTranslateMessage(MSG*)
     return FALSE;
 }
 
+INT_PTR CWnd::OnToolHitTest(CPoint, TTTOOLINFOW*) const
+{
+    return -1;
+}
+
 BOOL CWnd::PreTranslateInput(MSG* message)
 {
     const UINT kind = message->message;

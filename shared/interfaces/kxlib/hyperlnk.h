@@ -4,6 +4,8 @@
 #include <kxlib/kxdefs.h>
 #include <kxlib/kxstring.h>
 
+#include <kxlib/kxtooltip.h>
+
 #include <kxframe/controls.h>
 
 namespace KXLib300 {
@@ -53,12 +55,13 @@ protected:
     int m_underline = 1;
     KXString m_strURL;
     CFont m_font;
-    CToolTipCtrl m_tooltip;
+    KXToolTipCtrl m_tooltip;
     HCURSOR m_linkCursor = nullptr;
 
 private:
     void makeFont();
-    void redraw();
+    /// Paints the link again over its parent's background: at once, or at the next painting.
+    void redraw(bool now);
 };
 
 } // namespace KXLib300

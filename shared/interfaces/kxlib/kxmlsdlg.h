@@ -20,6 +20,8 @@ class KXLIB_API KXModelessDialog : public KXDialog
 
     /// A given parent is also the owner that is told of the closing. `disableParent` turns `autoHide` off.
     KXModelessDialog(UINT resourceId, CWnd* parent, KXBool autoHide, KXBool autoDelete, KXBool disableParent);
+    /// A window that still exists is closed here, as DestroyWindow does: the frame goes back and the owner is told.
+    ~KXModelessDialog() override;
 
     /// The window, with the dialog font. Without a parent it lies on the desktop and holds no frame. On failure the
     /// frame is released again, and an autoDelete object has deleted itself.
@@ -56,6 +58,7 @@ private:
     KXBool m_autoHide;
     KXBool m_disableParent;
     HWND m_savedFrame = nullptr;
+    bool m_creating = false; ///< Inside Create, which then releases the frame itself should the window go.
 
     using KXDialog::Create;
 };

@@ -31,7 +31,7 @@ __declspec(dllexport) BOOL WINAPI IsAppThemed()
 
 __declspec(dllexport) void* WINAPI OpenThemeData(HWND, const wchar_t* classList)
 {
-    if (!classList || lstrcmpiW(classList, L"Button") != 0)
+    if (!classList || (lstrcmpiW(classList, L"Button") != 0 && lstrcmpiW(classList, L"TAB") != 0))
         return nullptr;
     ++Opened;
     return kTheme;

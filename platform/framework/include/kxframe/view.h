@@ -7,6 +7,37 @@ class CDocTemplate;
 class CDocument;
 class CFrameWnd;
 
+/// The commands that print a view: through the print dialog, and straight to the default printer.
+inline constexpr UINT ID_FILE_PRINT = 0xE107;
+inline constexpr UINT ID_FILE_PRINT_DIRECT = 0xE109;
+
+/// What one print job of a view knows: its pages, the printer's context and where a page is drawn.
+struct KXFRAME_API CPrintInfo
+{
+    CPrintInfo();
+    ~CPrintInfo();
+    CPrintInfo(const CPrintInfo&) = delete;
+    CPrintInfo& operator=(const CPrintInfo&) = delete;
+
+    void SetMinPage(UINT page) { m_pd.nMinPage = static_cast<WORD>(page); }
+    void SetMaxPage(UINT page) { m_pd.nMaxPage = static_cast<WORD>(page); }
+    UINT GetMinPage() const { return m_pd.nMinPage; }
+    UINT GetMaxPage() const { return m_pd.nMaxPage; }
+    /// The pages chosen in the dialog, else all pages.
+    UINT GetFromPage() const;
+    UINT GetToPage() const;
+
+    /// The print dialog's settings; its device context, once chosen, belongs to this object.
+    PRINTDLGW m_pd;
+    /// Print on the default printer without asking.
+    BOOL m_bDirect = FALSE;
+    /// Cleared to end the job before the last page. A job whose last page is not set prints one page.
+    BOOL m_bContinuePrinting = TRUE;
+    UINT m_nCurPage = 1;
+    /// The printable area of the page, in device units.
+    CRect m_rectDraw;
+};
+
 namespace afx::docview {
 struct ViewAccess;
 }
@@ -50,6 +81,13 @@ public:
     /// The frame that holds the active view was activated (WA_ACTIVE...) or deactivated (WA_INACTIVE).
     virtual void OnActivateFrame(UINT state, CFrameWnd* frame);
 
+    // Printing: OnPreparePrinting chooses the printer (the base through DoPreparePrinting), OnBeginPrinting and
+    // OnEndPrinting bracket the job, and OnPrint draws one page (the base through OnDraw).
+    virtual BOOL OnPreparePrinting(CPrintInfo* info);
+    virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
+    virtual void OnPrint(CDC* dc, CPrintInfo* info);
+    virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
+
     /// The view first, then its document.
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
@@ -61,9 +99,16 @@ protected:
     /// Views are made with new and go with their windows.
     void PostNcDestroy() override;
 
+    /// Asks for the printer: the print dialog, or the default printer with m_bDirect. FALSE when the user cancels
+    /// or there is no printer; the info then holds no context.
+    BOOL DoPreparePrinting(CPrintInfo* info);
+
     afx_msg int OnCreate(CREATESTRUCTW* creation);
     afx_msg void OnDestroy();
     afx_msg void OnPaint();
+    /// Prints the view's pages as one job named after the document; the print commands run it.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintDirect();
     afx_msg int OnMouseActivate(CWnd* top, UINT hit, UINT message);
     afx_msg LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
@@ -72,4 +117,5 @@ protected:
 
 private:
     friend struct afx::docview::ViewAccess;
+    void printJob(CPrintInfo& info);
 };

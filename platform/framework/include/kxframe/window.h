@@ -81,6 +81,9 @@ class KXFRAME_API CWnd : public CCmdTarget
     virtual BOOL PreTranslateMessage(MSG* message);
     /// Offers a message to its window and that window's parents, up to and including `stop`.
     static BOOL WalkPreTranslateTree(HWND stop, MSG* message);
+    /// The tool under a client point, for a tooltip that the window drives itself: its id, with `info` filled in for
+    /// registering it; -1 for none. The default has no tools.
+    virtual INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* info) const;
     virtual BOOL IsFrameWnd() const;
 
     // Relatives.

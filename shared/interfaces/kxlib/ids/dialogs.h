@@ -20,3 +20,18 @@
 #define IDS_DDV_RANGE_DECIMAL 4453 ///< %1, %2: the bounds of a decimal number.
 #define IDS_DDX_NOT_A_NUMBER 4454  ///< A text that is no decimal number.
 #define IDS_DDV_AT_LEAST 4455      ///< %1l: the least whole number.
+
+/// The panel of the file dialogs, left of the system's controls: the places bar and the host's check box.
+#define IDD_FILE_DIALOG_PANEL 4102
+#define IDC_PLACES_BAR 4352
+#define IDC_FILE_DIALOG_CHECK 4353
+// The places bar's icons and labels.
+#define IDI_PLACES_DESKTOP 4368
+#define IDI_PLACES_FAVORITES 4369
+#define IDI_PLACES_HISTORY 4371
+#define IDI_PLACES_PERSONAL 4372
+#define IDS_PLACES_HISTORY 4416
+#define IDS_PLACES_DESKTOP 4417
+#define IDS_PLACES_PERSONAL_OLD 4418 ///< The documents folder's name on systems before Windows 2000.
+#define IDS_PLACES_PERSONAL 4419
+#define IDS_PLACES_FAVORITES 4420

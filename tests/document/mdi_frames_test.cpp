@@ -1,0 +1,156 @@
+// Frames of a multiple-document application: titles, asking document frames before closing, resizing.
+#include "app_fixture.h"
+#include "scroll_fixture.h"
+
+namespace {
+
+using namespace kxtest;
+
+struct MdiFrames : ::testing::Test
+{
+    void SetUp() override
+    {
+        main = makeMainFrame();
+        ASSERT_NE(main, nullptr);
+    }
+    void TearDown() override { closeMainFrame(main); }
+
+    PageDocument* document(const wchar_t* title)
+    {
+        auto* made = new PageDocument;
+        made->m_bAutoDelete = FALSE;
+        made->SetTitle(title);
+        documents.emplace_back(made);
+        return made;
+    }
+
+    MainFrame* main = nullptr;
+    std::vector<std::unique_ptr<PageDocument>> documents;
+};
+
+/// Clicks a document frame's caption, as a user picks a window.
+void clickCaption(CWnd* frame)
+{
+    CRect outer;
+    frame->GetWindowRect(&outer);
+    POINT onScreen{outer.left + 40, outer.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+    ::ScreenToClient(frame->m_hWnd, &onScreen);
+    click(frame->m_hWnd, onScreen);
+}
+
+TEST_F(MdiFrames, TitlesNumberTheFramesOfADocumentAndTheMainFrameNamesTheActiveOne)
+{
+    PageDocument* plan = document(L"Plan");
+    PageDocument* notes = document(L"Notes");
+    auto* first = makeChild(*main, plan, CRect(0, 0, 400, 300));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(afx::windowText(first->m_hWnd), L"Plan") << "one frame shows the bare title";
+    auto* second = makeChild(*main, plan, CRect(30, 30, 430, 330));
+    auto* other = makeChild(*main, notes, CRect(60, 60, 460, 360));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(afx::windowText(first->m_hWnd), L"Plan:1");
+    EXPECT_EQ(afx::windowText(second->m_hWnd), L"Plan:2");
+    EXPECT_EQ(afx::windowText(other->m_hWnd), L"Notes");
+    EXPECT_EQ(afx::windowText(main->m_hWnd), L"Notes - Sketch");
+
+    clickCaption(first);
+    ASSERT_TRUE(pumpUntil([&] { return main->MDIGetActive() == first; }));
+    EXPECT_EQ(afx::windowText(main->m_hWnd), L"Plan - Sketch");
+    EXPECT_TRUE(viewOf(first)->isActiveView());
+    EXPECT_FALSE(viewOf(other)->isActiveView());
+
+    second->DestroyWindow();
+    pumpMessages();
+    EXPECT_EQ(afx::windowText(first->m_hWnd), L"Plan") << "the frame left alone loses its number";
+}
+
+TEST_F(MdiFrames, ADocumentFrameThatRefusesStopsTheMainFrameClosingAndTheWalkSurvivesItsDestruction)
+{
+    PageDocument* plan = document(L"Plan");
+    auto* first = makeChild<VetoChild>(*main, plan, CRect(0, 0, 300, 200));
+    auto* second = makeChild<VetoChild>(*main, plan, CRect(20, 20, 320, 220));
+    auto* third = makeChild<VetoChild>(*main, plan, CRect(40, 40, 340, 240));
+    ASSERT_TRUE(first && second && third);
+    // The client window keeps its children in z-order: the newest is first in the walk.
+    KXLib300::KXMDIChildWnd* order[3] = {};
+    for (auto*& frame : order)
+        frame = main->getNextMDIChildWnd();
+    EXPECT_EQ(main->getNextMDIChildWnd(), nullptr);
+    auto* refusing = dynamic_cast<VetoChild*>(order[1]);
+    ASSERT_NE(refusing, nullptr);
+    refusing->allow = FALSE;
+
+    // Alt+F4 on the main frame, as a user closes it.
+    main->SetActiveWindow();
+    pumpMessages();
+    typeKey(VK_F4, {VK_MENU});
+    pumpMessages();
+    ASSERT_TRUE(::IsWindow(main->m_hWnd)) << "the refusal kept the main frame";
+    EXPECT_EQ(refusing->questions, 1);
+    EXPECT_EQ(dynamic_cast<VetoChild*>(order[2])->questions, 0) << "no frame is asked after a refusal";
+    EXPECT_EQ(main->getCountCMDIChildWnds(), 1) << "the walk stopped at the refusing frame";
+
+    // The frame under the cursor goes; the next walk starts again from the first frame.
+    refusing->DestroyWindow();
+    pumpMessages();
+    EXPECT_EQ(main->getNextMDIChildWnd(), order[0]);
+    EXPECT_EQ(main->getNextMDIChildWnd(), order[2]);
+    EXPECT_EQ(main->getNextMDIChildWnd(), nullptr);
+}
+
+TEST_F(MdiFrames, ResizingADocumentFrameTellsItsViewTheSizeType)
+{
+    auto* child = makeChild(*main, document(L"Plan"));
+    ASSERT_NE(child, nullptr);
+    PageView* view = viewOf(child);
+    view->frameSizes.clear();
+    child->MDIMaximize();
+    pumpMessages();
+    ASSERT_FALSE(view->frameSizes.empty());
+    EXPECT_EQ(view->frameSizes.back(), SIZE_MAXIMIZED);
+    child->MDIRestore();
+    pumpMessages();
+    EXPECT_EQ(view->frameSizes.back(), SIZE_RESTORED);
+}
+
+TEST(MdiFrameBars, AMainFrameWhoseBarsFailIsNotCreated)
+{
+    MainFrame::allowBars = FALSE;
+    auto* frame = new MainFrame;
+    const BOOL created = frame->Create(nullptr, L"Sketch", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200));
+    MainFrame::allowBars = TRUE;
+    EXPECT_FALSE(created);
+}
+
+} // namespace
+
+namespace {
+
+/// Records what the main frame passes on of the system's setting changes.
+class SettingsApp : public kxtest::TestApp
+{
+public:
+    void onSettingChange(unsigned long flags, const KXLib300::KXString& section) override
+    {
+        changes.emplace_back(flags, CString(section));
+    }
+
+    std::vector<std::pair<unsigned long, CString>> changes;
+};
+
+TEST(MdiFrameSettings, SettingAndDeviceModeChangesReachTheApplication)
+{
+    const kxtest::FreshModuleState state;
+    SettingsApp app;
+    auto* frame = new MainFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"Sketch", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    frame->SendMessage(WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, reinterpret_cast<LPARAM>(L"intl"));
+    wchar_t printer[] = L"KX Test Printer";
+    frame->SendMessage(WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(printer));
+    frame->DestroyWindow();
+    EXPECT_THAT(app.changes, ::testing::ElementsAre(std::pair<unsigned long, CString>(SPI_SETDESKWALLPAPER, L"intl"),
+                                                    std::pair<unsigned long, CString>(0, L"windows")));
+}
+
+} // namespace
