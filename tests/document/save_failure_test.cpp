@@ -2,8 +2,10 @@
 // leaves the old document or the new one, whole.
 #include "doc_fixture.h"
 
+#include <kxframe/scoped.h>
 #include <kxlib/kxfile.h>
 
+#include "support/child.h"
 #include "support/faults.h"
 #include "support/files.h"
 
@@ -162,6 +164,7 @@ TEST(SaveFailure, ReadOnlyDocumentsAreNotWritten)
 }
 
 constexpr wchar_t kKillTarget[] = L"KXDOC_KILL_TARGET";
+constexpr wchar_t kSaverChild[] = L"save-until-killed";
 constexpr int kPadding = 300;
 
 std::vector<std::wstring> generation(int number)
@@ -171,14 +174,17 @@ std::vector<std::wstring> generation(int number)
     return texts;
 }
 
-/// Not a test of its own (hence the prefix): the process that KilledSavesLeaveAWholeDocument starts and kills.
-TEST(SaveFailure, DISABLED_SavesUntilKilled)
+/// The child that KilledSavesLeaveAWholeDocument starts and kills: it saves new generations of the document named
+/// by the environment until it is killed.
+int saveUntilKilled()
 {
     wchar_t target[MAX_PATH] = {};
     if (GetEnvironmentVariableW(kKillTarget, target, MAX_PATH) == 0)
-        GTEST_SKIP() << "runs only when started by KilledSavesLeaveAWholeDocument";
+        return 2;
+    kxtest::host();
     std::unique_ptr<TestDoc> document(doctest::openDocument(target));
-    ASSERT_NE(document, nullptr);
+    if (!document)
+        return 3;
     for (int number = 1;; ++number) {
         document->texts = generation(number);
         document->child(0)->texts = generation(number);
@@ -186,6 +192,8 @@ TEST(SaveFailure, DISABLED_SavesUntilKilled)
         document->OnSaveDocument(target);
     }
 }
+
+const kxtest::ChildRegistration saver(kSaverChild, saveUntilKilled);
 
 TEST(SaveFailure, KilledSavesLeaveAWholeDocument)
 {
@@ -197,28 +205,23 @@ TEST(SaveFailure, KilledSavesLeaveAWholeDocument)
         document->addChild()->texts = generation(0);
         ASSERT_TRUE(document->OnSaveDocument(path));
     }
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
     ASSERT_TRUE(SetEnvironmentVariableW(kKillTarget, path));
     std::mt19937 random(7);
     int newer = 0;
     for (int kill = 0; kill < 16; ++kill) {
-        CString commandLine;
-        commandLine.Format(
-            L"\"%s\" --gtest_also_run_disabled_tests --gtest_filter=SaveFailure.DISABLED_SavesUntilKilled", program);
+        CString commandLine = kxtest::childCommandLine(kSaverChild);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
-        ASSERT_TRUE(CreateProcessW(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                    &startup, &process));
         commandLine.ReleaseBuffer();
+        const afx::UniqueHandle thread(process.hThread);
+        const afx::UniqueHandle child(process.hProcess);
         // The kill falls at a different point of a save each time.
         Sleep(300 + random() % 400);
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hThread, INFINITE);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        TerminateProcess(child.get(), 1);
+        WaitForSingleObject(child.get(), INFINITE);
 
         std::unique_ptr<TestDoc> reopened(doctest::openDocument(path));
         ASSERT_NE(reopened, nullptr) << "after kill " << kill;

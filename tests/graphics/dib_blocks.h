@@ -10,7 +10,7 @@
 
 namespace kxtest {
 
-struct DibSpec
+struct DibShape
 {
     long width = 1;
     long height = 1;
@@ -27,19 +27,19 @@ inline DWORD dibStride(long width, WORD bitCount)
 }
 
 /// The header, then `table` and `rows` as they are.
-inline Bytes dibBytes(const DibSpec& spec, const Bytes& table, const Bytes& rows)
+inline Bytes dibBytes(const DibShape& shape, const Bytes& table, const Bytes& rows)
 {
     BITMAPINFOHEADER header{};
-    header.biSize = spec.headerSize;
-    header.biWidth = spec.width;
-    header.biHeight = spec.height;
+    header.biSize = shape.headerSize;
+    header.biWidth = shape.width;
+    header.biHeight = shape.height;
     header.biPlanes = 1;
-    header.biBitCount = spec.bitCount;
-    header.biCompression = spec.compression;
-    header.biClrUsed = spec.colorsUsed;
-    header.biXPelsPerMeter = header.biYPelsPerMeter = spec.ppm;
+    header.biBitCount = shape.bitCount;
+    header.biCompression = shape.compression;
+    header.biClrUsed = shape.colorsUsed;
+    header.biXPelsPerMeter = header.biYPelsPerMeter = shape.ppm;
     Bytes bytes(reinterpret_cast<const BYTE*>(&header), reinterpret_cast<const BYTE*>(&header) + sizeof header);
-    bytes.resize(std::max<std::size_t>(spec.headerSize, sizeof header));
+    bytes.resize(std::max<std::size_t>(shape.headerSize, sizeof header));
     bytes.insert(bytes.end(), table.begin(), table.end());
     bytes.insert(bytes.end(), rows.begin(), rows.end());
     return bytes;

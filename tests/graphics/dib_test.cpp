@@ -8,7 +8,7 @@
 
 using namespace KXLib300;
 using kxtest::Bytes;
-using kxtest::DibSpec;
+using kxtest::DibShape;
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_F(Dib, HeaderTestKnowsWhichDepthsAndCompressionsGoTogether)
     struct Case
     {
         const char* name;
-        DibSpec spec;
+        DibShape shape;
         bool isDib;
     };
     const Case cases[] = {
@@ -72,7 +72,7 @@ TEST_F(Dib, HeaderTestKnowsWhichDepthsAndCompressionsGoTogether)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(KXDIB::IsDIBData(kxtest::dibBytes(c.spec, {}, {}).data()) != 0, c.isDib);
+        EXPECT_EQ(KXDIB::IsDIBData(kxtest::dibBytes(c.shape, {}, {}).data()) != 0, c.isDib);
     }
     EXPECT_FALSE(KXDIB::IsDIBData(nullptr));
 
