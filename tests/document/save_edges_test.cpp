@@ -1,6 +1,7 @@
 // Saves that must fail loudly, the record form of the header, embedding in a container's storage, and the interactive
 // side of a save that cannot replace its file.
 #include "doc_fixture.h"
+#include "file_refusals.h"
 
 #include <kxlib/ids/document.h>
 #include <kxlib/kxfile.h>
@@ -153,29 +154,10 @@ TEST(SaveEdges, AContainerKeepsTheDocumentInItsStorage)
     expectEmbeddedContent(moved.Get());
 }
 
-BOOL WINAPI refuseMove(LPCWSTR, LPCWSTR, DWORD)
-{
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-}
-
-BOOL WINAPI refuseCopy(LPCWSTR, LPCWSTR, BOOL)
-{
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-}
-
-CString refusedPath;
-
-HANDLE WINAPI refuseOpen(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
-                         DWORD flags, HANDLE model)
-{
-    if (refusedPath.CompareNoCase(name) == 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
-    return CreateFileW(name, access, share, security, disposition, flags, model);
-}
+using doctest::refuseCopy;
+using doctest::refusedPath;
+using doctest::refuseMove;
+using doctest::refuseOpen;
 
 TEST(SaveEdges, InteractivelyTheDocumentMovesToTheTemporaryFile)
 {

@@ -1,6 +1,7 @@
 // A save that fails keeps the old file and the document as it was, and can be tried again; a save that is killed
 // leaves the old document or the new one, whole.
 #include "doc_fixture.h"
+#include "file_refusals.h"
 
 #include <kxframe/scoped.h>
 #include <kxlib/kxfile.h>
@@ -18,30 +19,10 @@ using doctest::TestDoc;
 
 namespace {
 
-BOOL WINAPI refuseMove(LPCWSTR, LPCWSTR, DWORD)
-{
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-}
-
-BOOL WINAPI refuseCopy(LPCWSTR, LPCWSTR, BOOL)
-{
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-}
-
-/// The file that the framework may not open.
-CString refusedPath;
-
-HANDLE WINAPI refuseOpen(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
-                         DWORD flags, HANDLE model)
-{
-    if (refusedPath.CompareNoCase(name) == 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
-    return CreateFileW(name, access, share, security, disposition, flags, model);
-}
+using doctest::refuseCopy;
+using doctest::refusedPath;
+using doctest::refuseMove;
+using doctest::refuseOpen;
 
 /// Arms a failure for one save and takes it away again.
 struct FailureCase

@@ -4,6 +4,7 @@
 #include <kxlib/kxport.h>
 
 #include "dib_blocks.h"
+#include "held_image.h"
 #include "image_magick.h"
 #include "support/faults.h"
 #include "support/host.h"
@@ -18,29 +19,7 @@ namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-/// An image made from `bytes`, used by the test until it goes.
-class Held
-{
-public:
-    explicit Held(const Bytes& bytes)
-    {
-        HGLOBAL block = kxtest::globalWith(bytes);
-        m_image = KXImage::CreateImage(block);
-        GlobalFree(block);
-        if (m_image)
-            m_image->usingImage();
-    }
-    ~Held()
-    {
-        if (m_image)
-            m_image->notUsingImage();
-    }
-    KXImage* operator->() const { return m_image; }
-    explicit operator bool() const { return m_image != nullptr; }
-
-private:
-    KXImage* m_image = nullptr;
-};
+using Held = kxtest::HeldImage;
 
 /// An enhanced metafile that fills its 100 x 50 frame with red.
 Bytes redMetafile()

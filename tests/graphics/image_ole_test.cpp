@@ -5,6 +5,7 @@
 
 #include "dib_blocks.h"
 #include "graphics/ole_conversion.h"
+#include "held_image.h"
 #include "support/host.h"
 #include "support/ui.h"
 
@@ -269,29 +270,7 @@ Bytes oleBlock(const Contents& contents)
     return block;
 }
 
-/// The image built from a picture block, released with the test.
-class Held
-{
-public:
-    explicit Held(const Bytes& bytes)
-    {
-        HGLOBAL block = kxtest::globalWith(bytes);
-        m_image = KXImage::CreateImage(block);
-        GlobalFree(block);
-        if (m_image)
-            m_image->usingImage();
-    }
-    ~Held()
-    {
-        if (m_image)
-            m_image->notUsingImage();
-    }
-    KXImage* operator->() const { return m_image; }
-    explicit operator bool() const { return m_image != nullptr; }
-
-private:
-    KXImage* m_image = nullptr;
-};
+using Held = kxtest::HeldImage;
 
 constexpr Contents kRedPicture{{2540, 1270}, S_OK, RGB(255, 0, 0), TRUE, TRUE};
 
