@@ -147,10 +147,16 @@ bool KXTracker::step(Loop& loop, const MSG& message)
     if (loop.moved || message.message == WM_MOUSEMOVE)
         AdjustRect(loop.handle, &m_rect);
     loop.height = m_rect.Height();
+    return redrawStep(loop, message, old, true);
+}
+
+bool KXTracker::redrawStep(Loop& loop, const MSG& message, const CRect& old, bool notePosition)
+{
     m_drawn = 0;
     m_bFinalErase = message.message == WM_LBUTTONUP;
     if (m_rect != old || m_bFinalErase) {
-        m_positionChanged = 1;
+        if (notePosition)
+            m_positionChanged = 1;
         if (loop.moved) {
             m_bErase = TRUE;
             DrawTrackerRect(&old, loop.clipTo, loop.dc(), loop.window);
@@ -329,25 +335,7 @@ bool KXTwoPhaseTracker::phaseStep(Loop& loop, const MSG& message)
         m_rect.bottom = m_rect.top + loop.start.Height();
     }
     AdjustRect(loop.handle, &m_rect);
-    m_drawn = 0;
-    m_bFinalErase = message.message == WM_LBUTTONUP;
-    if (m_rect != old || m_bFinalErase) {
-        if (loop.moved) {
-            m_bErase = TRUE;
-            DrawTrackerRect(&old, loop.clipTo, loop.dc(), loop.window);
-        }
-        OnChangedRect(old);
-        if (message.message != WM_LBUTTONUP)
-            loop.moved = true;
-    }
-    if (m_bFinalErase)
-        return false;
-    m_drawn = 1;
-    if (m_rect != old) {
-        m_bErase = FALSE;
-        DrawTrackerRect(&m_rect, loop.clipTo, loop.dc(), loop.window);
-    }
-    return true;
+    return redrawStep(loop, message, old, false);
 }
 
 BOOL KXTwoPhaseTracker::trackHandle(int handle, CWnd* window, CPoint point, CWnd* clipTo)

@@ -72,6 +72,9 @@ private:
     struct Loop;
     /// One mouse step of the loop; FALSE when it ends the loop.
     bool step(Loop& loop, const MSG& message);
+    /// Erases the rectangle at `old` and draws it where it is now, as one step of the loop does; FALSE when the
+    /// step is the release that ends the loop. `notePosition` records that the rectangle moved.
+    bool redrawStep(Loop& loop, const MSG& message, const CRect& old, bool notePosition);
     void cancel(Loop& loop);
 };
 
