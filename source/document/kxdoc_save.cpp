@@ -337,13 +337,12 @@ KXReturn KXDoc::createEmpty(IStorage* storage)
     return status;
 }
 
-KXReturn KXDoc::saveAs(IStorage* storage)
+void KXDoc::saveTreeInto(IStorage* target)
 {
-    KX_ASSERT(m_lpRootStg != nullptr && m_bRemember);
     IStorage* previous = m_lpRootStg;
     try {
-        m_bSameAsLoad = FALSE;
-        m_lpRootStg = storage;
+        if (target)
+            m_lpRootStg = target;
         SaveToStorage();
         CommitItems(m_bRemember && !m_bSameAsLoad);
     } catch (CException*) {
@@ -355,6 +354,13 @@ KXReturn KXDoc::saveAs(IStorage* storage)
     finishTreeSave(true);
     m_bSameAsLoad = m_bRemember = TRUE;
     m_lpRootStg = previous;
+}
+
+KXReturn KXDoc::saveAs(IStorage* storage)
+{
+    KX_ASSERT(m_lpRootStg != nullptr && m_bRemember);
+    m_bSameAsLoad = FALSE;
+    saveTreeInto(storage);
     SetRootStorage(storage);
     SetModifiedFlag(FALSE, 0, TRUE);
     return KXRNoError;
@@ -362,23 +368,9 @@ KXReturn KXDoc::saveAs(IStorage* storage)
 
 KXReturn KXDoc::save(IStorage* storage, int sameAsLoad)
 {
-    IStorage* previous = m_lpRootStg;
-    try {
-        m_bRemember = FALSE;
-        m_bSameAsLoad = sameAsLoad;
-        if (!sameAsLoad)
-            m_lpRootStg = storage;
-        SaveToStorage();
-        CommitItems(m_bRemember && !m_bSameAsLoad);
-    } catch (CException*) {
-        m_lpRootStg = previous;
-        finishTreeSave(false);
-        m_bSameAsLoad = m_bRemember = TRUE;
-        throw;
-    }
-    finishTreeSave(true);
-    m_bSameAsLoad = m_bRemember = TRUE;
-    m_lpRootStg = previous;
+    m_bRemember = FALSE;
+    m_bSameAsLoad = sameAsLoad;
+    saveTreeInto(sameAsLoad ? nullptr : storage);
     if (sameAsLoad)
         SetModifiedFlag(FALSE, 0, TRUE);
     return KXRNoError;

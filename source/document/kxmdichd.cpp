@@ -19,16 +19,9 @@ END_MESSAGE_MAP()
 
 void KXMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
-    if (CMDIFrameWnd* frame = GetMDIFrame())
-        frame->OnUpdateFrameTitle(addToTitle);
-    if (!(m_dwFrameStyle & FWS_ADDTOTITLE) || !addToTitle)
-        return;
-    CDocument* document = GetActiveDocument();
-    CString title = document ? document->GetTitle() : m_strTitle;
-    if (m_nWindow > 0)
-        title += CString::Formatted(L":%d", m_nWindow);
-    if (afx::windowText(m_hWnd) != title)
-        SetWindowText(title);
+    // The framework's document frame already makes this title (the main frame's first, then the document's with
+    // the frame's number); the override stays a member that hosts may call and override in their turn.
+    CMDIChildWnd::OnUpdateFrameTitle(addToTitle);
 }
 
 KXBool KXMDIChildWnd::canClose()

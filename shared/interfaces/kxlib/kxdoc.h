@@ -454,6 +454,10 @@ private:
     void stageStorage(IStorage* previous);
     /// Ends a save of the tree: the children keep their new state, or go back to what they had.
     void finishTreeSave(bool succeeded);
+    /// Saves the tree into `target` (into the root storage when null) and commits its items. Whatever happens, the
+    /// root storage pointer and the same-as-load and remember flags are as before the call, and the tree's storages
+    /// and flags are kept or put back by finishTreeSave; a failure is thrown on.
+    void saveTreeInto(IStorage* target);
     /// The save that the full save runs once the temporary file exists.
     KXBool replaceFileWith(const KXString& temporaryPath);
 
