@@ -24,3 +24,11 @@ function(kx_add_language_dll module language script)
     target_include_directories(${target} PRIVATE ${KX_INCLUDE_DIR})
     kx_add_resources(${target} ${script})
 endfunction()
+
+# kx_copy_dlls(<target>): after each build, puts the installed library's DLLs (the C++ runtime and the English
+# language DLL among them) beside the target's file, where Windows and the library look for them.
+function(kx_copy_dlls target)
+    file(GLOB dlls ${KX_RUNTIME_DIR}/*.dll)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dlls} $<TARGET_FILE_DIR:${target}>)
+endfunction()
