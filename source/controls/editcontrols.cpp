@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <memory>
 
 namespace KXLib300 {
@@ -52,6 +53,14 @@ CString windowText(const CWnd& window)
     CString text;
     window.GetWindowText(text);
     return text;
+}
+
+/// Whether the first character after leading white space is a minus sign, which an unsigned conversion negates.
+bool startsNegative(const wchar_t* text)
+{
+    while (std::iswspace(*text))
+        ++text;
+    return *text == kMinus;
 }
 
 /// Takes over a text made by the string utilities, which the caller deletes.
@@ -131,8 +140,9 @@ short KXInt32uEdit::getInt32u(DWORD* pValue)
         return FALSE;
     errno = 0;
     const unsigned long value = std::wcstoul(text, nullptr, 10);
-    // A value beyond 32 bits would otherwise come back as the largest one, or wrapped, and be taken as read.
-    if (errno == ERANGE)
+    // A value beyond 32 bits would otherwise come back as the largest one, and a negative one wrapped round, and
+    // either be taken as read.
+    if (errno == ERANGE || (value != 0 && startsNegative(text)))
         return FALSE;
     *pValue = static_cast<DWORD>(value);
     return TRUE;

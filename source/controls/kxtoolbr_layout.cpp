@@ -78,9 +78,13 @@ CSize KXToolBar::CalcLayout(DWORD mode, int length)
     CRect horizontalMargins;
     CalcInsideRect(horizontalMargins, TRUE);
     if (count > 0) {
-        if (!(m_dwStyle & CBRS_SIZE_FIXED))
+        if (!(m_dwStyle & CBRS_SIZE_FIXED)) {
+            // Only a length that the caller gives can be a height; the docked and remembered widths are widths.
+            const bool givenLength =
+                (m_dwStyle & CBRS_SIZE_DYNAMIC) && length != -1 && !(mode & (LM_MRUWIDTH | LM_HORZDOCK | LM_VERTDOCK));
             SizeToolBar(buttons.get(), count, wrapLength(mode, length, horizontalMargins),
-                        (m_dwStyle & CBRS_SIZE_DYNAMIC) && (mode & LM_LENGTHY) && length != -1);
+                        givenLength && (mode & LM_LENGTHY));
+        }
         size = CalcSize(buttons.get(), count);
     }
     if ((mode & LM_COMMIT) && !commitLayout(buttons.get(), count, size))

@@ -68,6 +68,7 @@ BOOL KXToolTip::Enable(BOOL enable, CWnd* pTarget, const CString* pText)
     if (!pTarget)
         return FALSE;
     m_target = pTarget;
+    m_targetWindow = pTarget->m_hWnd;
     m_showPending = enable;
     if (!enable)
         return TRUE;
@@ -202,12 +203,10 @@ void KXToolTip::DoKillEvent()
 {
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    if (m_target && ::IsWindow(m_target->m_hWnd)) {
-        CRect area;
-        m_target->GetWindowRect(&area);
-        if (area.PtInRect(cursor))
-            return;
-    }
+    RECT area{};
+    if (m_targetWindow && ::IsWindow(m_targetWindow) && ::GetWindowRect(m_targetWindow, &area) &&
+        ::PtInRect(&area, cursor))
+        return;
     HideTip();
     CancelTimer(kHideTimer, m_hideTimer);
     CancelTimer(kKillTimer, m_killTimer);

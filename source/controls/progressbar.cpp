@@ -7,6 +7,7 @@
 #include <kxlib/kxstring.h>
 
 #include <kxframe/dc.h>
+#include <kxframe/frame.h>
 #include <kxframe/message_map.h>
 #include <kxframe/resource_ids.h>
 #include <kxframe/thread.h>
@@ -51,7 +52,9 @@ CStatusBar* KXProgressBar::GetStatusBar()
     CWnd* main = AfxGetMainWnd();
     if (!main || !main->m_hWnd)
         return nullptr;
-    return dynamic_cast<CStatusBar*>(main->GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE));
+    auto* frame = dynamic_cast<CFrameWnd*>(main);
+    return dynamic_cast<CStatusBar*>(frame ? frame->GetMessageBar()
+                                           : main->GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE));
 }
 
 BOOL KXProgressBar::Create(int size, int maximum, BOOL smooth, int pane)

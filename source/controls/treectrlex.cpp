@@ -164,6 +164,9 @@ void CTreeCtrlEx::OnLButtonDown(UINT keys, CPoint point)
         if (keys & MK_SHIFT) {
             if (!m_hSelectAnchor)
                 m_hSelectAnchor = GetSelectedItem();
+            // With no caret either there is no start to range from, and a range from nothing would run to the end.
+            if (!m_hSelectAnchor)
+                m_hSelectAnchor = hit;
             SelectItems(m_hSelectAnchor, hit);
             UpdateWindow();
             Default();

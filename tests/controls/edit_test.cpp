@@ -99,6 +99,9 @@ TEST_F(Edits, AnUnsignedEditReadsItsLeadingDigitsAndRefusesOverflow)
         {L"4294967295", TRUE, 4294967295u},
         {L"4294967296", FALSE, 0},
         {L"99999999999999999999", FALSE, 0},
+        // A pasted minus sign would otherwise wrap round to a huge value.
+        {L"-5", FALSE, 0},
+        {L"-0", TRUE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));

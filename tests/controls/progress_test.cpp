@@ -115,6 +115,32 @@ TEST_F(ProgressBar, ClearGivesThePaneItsTextBack)
     EXPECT_EQ(status.GetPaneText(0), CString(idle));
 }
 
+/// A frame that shows its messages in a bar of another id.
+class MessageBarFrame : public CFrameWnd
+{
+public:
+    CWnd* GetMessageBar() override { return &messages; }
+    CStatusBar messages;
+};
+
+TEST_F(ProgressBar, GoesIntoTheBarThatTheMainFrameShowsItsMessagesIn)
+{
+    auto* other = new MessageBarFrame;
+    ASSERT_TRUE(other->Create(nullptr, L"Messages", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 200)));
+    ASSERT_TRUE(other->messages.Create(other, WS_CHILD | WS_VISIBLE, 0xE900));
+    const UINT panes[] = {ID_SEPARATOR};
+    ASSERT_TRUE(other->messages.SetIndicators(panes, 1));
+    thread->m_pMainWnd = other;
+    {
+        Bar bar;
+        EXPECT_EQ(bar.GetStatusBar(), &other->messages);
+        ASSERT_TRUE(bar.Create(100, 10, FALSE, 0));
+        EXPECT_EQ(bar.GetParent(), &other->messages);
+    }
+    thread->m_pMainWnd = frame;
+    other->DestroyWindow();
+}
+
 TEST_F(ProgressBar, APercentageNeedsAFormat)
 {
     Bar bar;

@@ -119,6 +119,15 @@ TEST_F(Tips, ATipWindowShowsUnderTheCursorAndGoesWhenTheCursorLeaves)
     EXPECT_FALSE(tip->isVisible());
     EXPECT_FALSE(::IsWindowVisible(tip->m_hWnd));
 
+    // A target that goes away, object and all, while its tip is up ends the tip.
+    auto* passing = new CStatic;
+    ASSERT_TRUE(passing->Create(L"passing", WS_VISIBLE, CRect(20, 20, 200, 100), &owner, 1902));
+    kxtest::moveMouse(passing->m_hWnd, {40, 30});
+    ASSERT_TRUE(tip->Enable(TRUE, passing, &text));
+    ASSERT_TRUE(kxtest::pumpUntil([&] { return tip->isVisible() != FALSE; }));
+    delete passing;
+    EXPECT_TRUE(kxtest::pumpUntil([&] { return !tip->isVisible(); }));
+
     // Two users: the first to let go gets the tip back, the second destroys it.
     EXPECT_EQ(tip->notUsingTooltip(), tip);
     EXPECT_EQ(tip->notUsingTooltip(), nullptr);

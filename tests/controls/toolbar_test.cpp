@@ -138,6 +138,8 @@ TEST_F(Toolbar, AWrappingSeparatorLeavesItsWholeWidthBelowAFlatRowAndTwoThirdsOt
 TEST_F(Toolbar, WrapsToTheLengthAskedForAndRemembersAFloatingWidth)
 {
     const CSize oneRow = bar.CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+    EXPECT_TRUE(bar.CalcDynamicLayout(60, LM_HORZ | LM_HORZDOCK | LM_LENGTHY) == oneRow)
+        << "a docked bar's width is never taken for a height";
     const CSize narrow = bar.CalcDynamicLayout(60, LM_HORZ);
     EXPECT_GT(narrow.cy, oneRow.cy);
     EXPECT_LT(narrow.cx, oneRow.cx);

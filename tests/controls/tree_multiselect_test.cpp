@@ -87,6 +87,18 @@ TEST_F(MultiSelect, APlainClickOnAMemberSelectsItAlone)
     EXPECT_EQ(tree.getSelectedNode(), figures);
 }
 
+TEST_F(MultiSelect, AShiftClickWithNeitherAnchorNorCaretSelectsTheItemAlone)
+{
+    tree.setSelect(nullptr, 0);
+    ASSERT_EQ(tree.getSelectedNode(), nullptr);
+    clickWith(costs, {VK_SHIFT});
+    EXPECT_EQ(selection(), (Items{costs}));
+    EXPECT_EQ(tree.getSelectedNode(), costs);
+    // The clicked item is the anchor now.
+    clickWith(notes, {VK_SHIFT});
+    EXPECT_EQ(selection(), (Items{costs, figures, notes}));
+}
+
 TEST_F(MultiSelect, CollapsingHidesSelectedChildrenAndKeepsTheCaretsMark)
 {
     clickWith(sales, {VK_CONTROL});

@@ -239,6 +239,11 @@ CFrameWnd* CFrameWnd::GetActiveFrame()
     return this;
 }
 
+CWnd* CFrameWnd::GetMessageBar()
+{
+    return GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE);
+}
+
 void CFrameWnd::SetActiveView(CView* view, BOOL notify)
 {
     CView* previous = m_pViewActive;

@@ -56,8 +56,8 @@ public:
     KXInt32uEdit() : KXIntegerEdit(FALSE) {}
 
     void setInt32u(DWORD value);
-    /// The value that the text begins with. 0 and FALSE for an empty text, for a value beyond 32 bits and for a
-    /// null `pValue`.
+    /// The value that the text begins with. 0 and FALSE for an empty text, for a value beyond 32 bits, for a negative
+    /// one and for a null `pValue`.
     short getInt32u(DWORD* pValue);
 };
 

@@ -57,6 +57,8 @@ private:
     CSize m_size{0, 0};
     int m_verticalOffset;
     CWnd* m_target = nullptr;
+    /// The target's window, which is what the kill timer asks about: the target object may be gone before it.
+    HWND m_targetWindow = nullptr;
     int m_useCount = 0;
     UINT_PTR m_showTimer = 0;
     UINT m_showDelay = 300;

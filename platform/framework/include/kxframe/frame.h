@@ -47,6 +47,9 @@ public:
     virtual CDocument* GetActiveDocument();
     /// The frame whose view is active; a frame with child frames overrides it. The base is the frame itself.
     virtual CFrameWnd* GetActiveFrame();
+    /// The bar that shows the frame's messages: its descendant with the status bar's id, or null. A frame that keeps
+    /// its messages elsewhere overrides it.
+    virtual CWnd* GetMessageBar();
     CView* GetActiveView() const { return m_pViewActive; }
     /// Tells the old and the new view (`notify`) and gives the new one the focus. Null leaves no view active.
     void SetActiveView(CView* view, BOOL notify = TRUE);
