@@ -47,9 +47,12 @@ public:
     const IID* getDualIID() override { return &IID_ISketchItem; }
 
 protected:
+    // clang-format off
     BEGIN_INTERFACE_PART(Item, ISketchItem)
-        KX_DECLARE_DUAL_DISPATCH() STDMETHODIMP get_Value(LONG * value) override;
+        KX_DECLARE_DUAL_DISPATCH()
+        STDMETHODIMP get_Value(LONG* value) override;
     END_INTERFACE_PART(Item)
+    // clang-format on
     DECLARE_INTERFACE_MAP()
 
 private:
@@ -88,13 +91,14 @@ public:
     }
 
 protected:
+    // clang-format off
     BEGIN_INTERFACE_PART(Items, ISketchItems)
-        KX_DECLARE_DUAL_DISPATCH() STDMETHODIMP get_Count(LONG * count) override;
-        // clang-format off
+        KX_DECLARE_DUAL_DISPATCH()
+        STDMETHODIMP get_Count(LONG* count) override;
         STDMETHODIMP Item(LONG index, ISketchItem** item) override;
         STDMETHODIMP get__NewEnum(IUnknown** enumerator) override;
-        // clang-format on
     END_INTERFACE_PART(Items)
+    // clang-format on
     DECLARE_INTERFACE_MAP()
 
 private:
@@ -151,15 +155,16 @@ public:
     BOOL isAutoDelete() override { return TRUE; }
 
 protected:
+    // clang-format off
     BEGIN_INTERFACE_PART(Sketch, ISketch)
-        KX_DECLARE_DUAL_DISPATCH() STDMETHODIMP get_Name(BSTR * name) override;
+        KX_DECLARE_DUAL_DISPATCH()
+        STDMETHODIMP get_Name(BSTR* name) override;
         STDMETHODIMP put_Name(BSTR name) override;
-        STDMETHODIMP Add(LONG first, LONG second, LONG * sum) override;
-        // clang-format off
+        STDMETHODIMP Add(LONG first, LONG second, LONG* sum) override;
         STDMETHODIMP get_Items(ISketchItems** items) override;
-        // clang-format on
         STDMETHODIMP Touch(LONG what) override;
     END_INTERFACE_PART(Sketch)
+    // clang-format on
 
     BEGIN_CONNECTION_PART(Sketch, Events)
         CONNECTION_IID(IID_ISketchEvents)
