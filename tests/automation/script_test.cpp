@@ -7,6 +7,8 @@
 namespace {
 
 constexpr wchar_t kClasses[] = L"Software\\Classes\\";
+/// Well inside the test's own limit, so that a script that hangs is ended and reported.
+constexpr DWORD kScriptTimeLimit = 60000;
 
 /// Registers the sketch server for the machine until it goes, as its installer would.
 class SketchRegistration
@@ -71,8 +73,10 @@ ScriptRun runScript(const kxtest::TempFolder& folder, const CString& script)
     const afx::UniqueHandle processHandle(process.hProcess);
     const afx::UniqueHandle threadHandle(process.hThread);
     output.reset();
-    // The test's own time limit ends a script that hangs.
-    WaitForSingleObject(processHandle.get(), INFINITE);
+    if (WaitForSingleObject(processHandle.get(), kScriptTimeLimit) != WAIT_OBJECT_0) {
+        TerminateProcess(processHandle.get(), 1);
+        throw std::runtime_error("the script did not end");
+    }
     DWORD exitCode = 0;
     GetExitCodeProcess(processHandle.get(), &exitCode);
     return {exitCode, kxtest::readText(outputPath)};
