@@ -114,6 +114,8 @@ TEST(ConnectionPoint, TheSecondSinkMovesThemToAnArrayThatStays)
     EXPECT_EQ(source.notify().GetStartPosition(), reinterpret_cast<POSITION>(1));
     EXPECT_THAT(walk(source.notify()), ElementsAre(&c));
     EXPECT_THAT(source.notify().advised, ElementsAre(TRUE, TRUE, FALSE, FALSE, TRUE));
+    POSITION past = reinterpret_cast<POSITION>(2);
+    EXPECT_TRUE(kxtest::throws<CInvalidArgException>([&] { source.notify().GetNextConnection(past); }));
 }
 
 TEST(ConnectionPoint, RefusalsChangeNothing)

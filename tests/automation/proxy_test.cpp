@@ -171,6 +171,33 @@ TEST_F(SideStream, NamesAndDispatchIdsComeBackInOrder)
     EXPECT_EQ(reader.lookupNamedObject(L"Total"), &second);
 }
 
+TEST_F(SideStream, ContentsCarryTheNameUnlessItIsTaken)
+{
+    Field total(&writer);
+    ASSERT_TRUE(total.setName(L"Total"));
+    KXMemFile file;
+    {
+        KXArchive archive(&file, CArchive::store);
+        EXPECT_EQ(total.saveContentsIn(archive), KXRNoError);
+        archive.getCArchive().Close();
+    }
+    Field copy(&reader), rival(&reader);
+    ASSERT_TRUE(rival.setName(L"Rival"));
+    for (Field* each : {&copy, &rival}) {
+        ASSERT_EQ(file.seekToBegin(), KXRNoError);
+        KXArchive archive(&file, CArchive::load);
+        EXPECT_EQ(each->loadFrom(archive), KXRNoError);
+    }
+    EXPECT_EQ(copy.storedName(), L"Total");
+    EXPECT_EQ(rival.storedName(), L"Rival") << "a name that another object has is refused";
+
+    KXMemFile empty;
+    KXArchive archive(&empty, CArchive::load);
+    KXRIgnoreError();
+    EXPECT_NE(rival.loadFrom(archive), KXRNoError);
+    EXPECT_EQ(rival.storedName(), L"Rival");
+}
+
 TEST_F(SideStream, ADocumentWrittenWithoutItLeavesTheDefaults)
 {
     {
