@@ -88,9 +88,14 @@ UINT KXModule::GetTypeInfoCount()
 
 CTypeLibCache* KXModule::GetTypeLibCache()
 {
+    if (m_typeLibCacheFound.load(std::memory_order_acquire))
+        return m_typeLibCache.load(std::memory_order_relaxed);
     AFX_MANAGE_STATE(m_pModuleState);
     const GUID& id = getTypeLibID();
-    return &id == &kNoTypeLibrary ? nullptr : AfxGetTypeLibCache(&id);
+    // The id is the module's for good, and the process keeps each cache to its end.
+    m_typeLibCache.store(&id == &kNoTypeLibrary ? nullptr : AfxGetTypeLibCache(&id), std::memory_order_relaxed);
+    m_typeLibCacheFound.store(true, std::memory_order_release);
+    return m_typeLibCache.load(std::memory_order_relaxed);
 }
 
 HRESULT KXModule::GetTypeLib(LCID, ITypeLib**)

@@ -44,7 +44,7 @@ KXString streamName(unsigned long streamID, const wchar_t* name)
 } // namespace
 
 IMPLEMENT_DYNAMIC(KXDoc, COleDocument)
-IMPLEMENT_DYNAMIC(KXChangeData, KXObject)
+IMPLEMENT_DYNAMIC(KXChangeData, KXDualObject)
 
 KXCommand* KXCommandList::findMember(const KXCommand* command) const
 {

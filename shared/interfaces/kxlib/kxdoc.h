@@ -6,6 +6,7 @@
 #pragma once
 
 #include <kxframe/document.h>
+#include <kxlib/kxdualobj.h>
 #include <kxlib/kxobjname.h>
 #include <kxlib/kxstring.h>
 #include <kxlib/ordcltn.h>
@@ -42,16 +43,17 @@ public:
     KXCommand* findMember(const KXCommand* command) const;
 };
 
-/// The hint object that views receive with a change of a document. The library copies its two values and gives them
-/// no meaning: the host's views do.
-class KXLIB_API KXChangeData : public KXObject
+/// The hint object that views receive with a change of a document, a dual object that a host may hand to automation
+/// clients. The library copies its two values and gives them no meaning: the host's views do. It is not
+/// auto-deleting, so it may live on the stack.
+class KXLIB_API KXChangeData : public KXDualObject
 {
     DECLARE_DYNAMIC(KXChangeData)
 
 public:
     KXChangeData() = default;
-    /// Change data belong to no document's automation objects.
-    virtual void* getDocumentProxy() { return nullptr; }
+    /// Change data hold no document open.
+    KXCOMObject* getDocumentProxy() override { return nullptr; }
 
     short hintValue = 0;
     short hintFlag = 1;

@@ -158,6 +158,9 @@ protected:
 private:
     KXString m_tempFolder;
     mutable CCriticalSection m_tempFolderLock;
+    /// The type library's cache, found once: every late-bound call of an automation object asks for it.
+    std::atomic<CTypeLibCache*> m_typeLibCache = nullptr;
+    std::atomic<bool> m_typeLibCacheFound = false;
 
     // The DLL server thread's, for <kxlib/thrdsafe/thrddll.h>. Init and Uninit change the thread, the flag, the array
     // and the procedure on one controlling thread while no other thread uses them; the count changes on the server
