@@ -31,6 +31,7 @@
 #include <kxlib/kxcolourdialog.h>
 #include <kxlib/kxcombo.h>
 #include <kxlib/kxcommand.h>
+#include <kxlib/kxcomobj.h>
 #include <kxlib/kxcompressor.h>
 #include <kxlib/kxdate.h>
 #include <kxlib/kxddlist.h>
@@ -46,6 +47,7 @@
 #include <kxlib/kxdocprops.h>
 #include <kxlib/kxdom.h>
 #include <kxlib/kxdropbtn.h>
+#include <kxlib/kxdualobj.h>
 #include <kxlib/kxerrinf.h>
 #include <kxlib/kxevent.h>
 #include <kxlib/kxeventlog.h>
@@ -76,6 +78,7 @@
 #include <kxlib/kxpropset.h>
 #include <kxlib/kxpropsheet.h>
 #include <kxlib/kxpropsheetex.h>
+#include <kxlib/kxproxy.h>
 #include <kxlib/kxquantizer.h>
 #include <kxlib/kxrecarc.h>
 #include <kxlib/kxregkey.h>
