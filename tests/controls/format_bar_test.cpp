@@ -1,5 +1,6 @@
 // The format bar and its combos: the faces of a device, one record each; finding a face; sizes in twips and points;
 // the sizes of raster and scalable faces; the keys of the bar's combos; and what the face list draws.
+#include "support/faults.h"
 #include "support/host.h"
 #include "support/ui.h"
 
@@ -371,6 +372,24 @@ TEST_F(FormatBar, TheFaceListMarksTrueTypeFacesAndPreviewsThem)
             marked += picture.pixel(x + 1, y + 1) != ::GetSysColor(COLOR_HIGHLIGHT) ? 1 : 0;
     EXPECT_GT(marked, 10);
     list.ShowDropDown(FALSE);
+}
+
+TEST_F(FormatBar, MakingFillingDrawingAndDestroyingBarsLeavesNoHandle)
+{
+    kxtest::expectNoHandleLeak([&] {
+        Bar other;
+        other.fontDC = &screen;
+        ASSERT_TRUE(other.Create(&parent, kBarId + 1));
+        const UINT ids[] = {kFacePlace, ID_SEPARATOR, kSizePlace};
+        ASSERT_TRUE(other.SetButtons(ids, 3));
+        ASSERT_EQ(other.CreateCombo(), 1);
+        other.OnPrinterChanged();
+        other.getFontSizeCombo()->EnumFontSizes(&screen, L"Tahoma");
+        other.getFaceNameCombo()->ShowDropDown(TRUE);
+        kxtest::pumpMessages();
+        other.getFaceNameCombo()->ShowDropDown(FALSE);
+        other.DestroyWindow();
+    });
 }
 
 } // namespace

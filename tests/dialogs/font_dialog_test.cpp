@@ -1,6 +1,8 @@
 // The font dialog: the order and names of a face's styles, the sizes its size combo reports, and the dialog over a
 // LOGFONT in twips: opening, live editing that Cancel keeps, a raster face, and OK refusing a size.
+#include "support/faults.h"
 #include "support/host.h"
+#include "support/printers.h"
 #include "support/ui.h"
 
 #include <kxlib/ids/fontdlg.h>
@@ -302,6 +304,50 @@ TEST_F(FontDialog, OkRefusesASizeThatIsNoNumberOrOutOfRangeButLetsAnEmptyOnePass
         EXPECT_EQ(font.lfHeight, -1) << "an empty size passes";
         font.lfHeight = 240;
     }
+}
+
+TEST_F(FontDialog, APrintersOwnFacesAreDeviceFontsWithTheirOwnStyles)
+{
+    kxtest::installTestPrinter(false);
+    CDC device;
+    ASSERT_TRUE(device.CreateDC(nullptr, kxtest::kTestPrinter, nullptr, nullptr));
+    KXFaceNameCombo faces;
+    ASSERT_TRUE(faces.Create(WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS,
+                             CRect(220, 10, 400, 200), &owner, kComboId + 2));
+    faces.EnumFontFamiliesExW(&device);
+    CString deviceFace;
+    for (int index = 0; index < faces.GetCount() && deviceFace.IsEmpty(); ++index)
+        if (const auto* record = reinterpret_cast<const KXFontDesc*>(faces.GetItemData(index));
+            !(record->fontType & (TRUETYPE_FONTTYPE | RASTER_FONTTYPE)))
+            deviceFace = record->faceName;
+    ASSERT_FALSE(deviceFace.IsEmpty()) << "the PostScript driver offers faces of its own";
+    faces.DestroyWindow();
+
+    wcscpy(font.lfFaceName, deviceFace);
+    KXFontDialog dialog(&owner, &font, &device);
+    std::vector<std::wstring> styleNames;
+    CString kind;
+    kxtest::ModalAnswers answers({[&](HWND window) {
+        styleNames = itemsOf(::GetDlgItem(window, IDC_FONT_STYLE_COMBO));
+        CWnd::FromHandle(window)->GetDlgItemText(IDC_FONT_KIND, kind);
+        kxtest::Picture(window).save(L"font_dialog_printer");
+        kxtest::press(IDCANCEL)(window);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_STREQ(kind, loaded(IDS_FONT_KIND_DEVICE)) << static_cast<const wchar_t*>(deviceFace);
+    EXPECT_FALSE(styleNames.empty());
+}
+
+TEST_F(FontDialog, OpeningAndClosingTheDialogLeavesNoHandle)
+{
+    kxtest::expectNoHandleLeak([&] {
+        KXFontDialog dialog(&owner, &font, &printer);
+        ASSERT_TRUE(dialog.Create(IDD_FONT_DIALOG, &owner));
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FONT_UNDERLINE, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, IDC_FONT_UNDERLINE)));
+        dialog.UpdateWindow();
+        dialog.DestroyWindow();
+    });
 }
 
 BOOL WINAPI presentWindows95(OSVERSIONINFOW* version)
