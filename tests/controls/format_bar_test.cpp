@@ -4,8 +4,10 @@
 #include "support/host.h"
 #include "support/ui.h"
 
+#include <kxlib/ids/controls.h>
 #include <kxlib/kxfmtbar.h>
 #include <kxlib/kxlocale.h>
+#include <kxlib/kxzoomtoolbar.h>
 
 #include <string>
 #include <vector>
@@ -390,6 +392,51 @@ TEST_F(FormatBar, MakingFillingDrawingAndDestroyingBarsLeavesNoHandle)
         other.getFaceNameCombo()->ShowDropDown(FALSE);
         other.DestroyWindow();
     });
+}
+
+TEST(BarCombos, OutsideTheirBarsTheCombosReportTheFaultAndCarryOn)
+{
+    kxtest::host();
+    kxtest::TestWindow window(400, 200);
+    KXFontSizeToolbarCombo sizes;
+    ASSERT_TRUE(sizes.Create(WS_VISIBLE | CBS_DROPDOWN, CRect(10, 10, 90, 150), &window, 4129));
+    sizes.InsertSize(13);
+    EXPECT_EQ(sizes.GetCount(), 0) << "no device has given a resolution yet";
+    KXFaceNameToolbarCombo faces;
+    ASSERT_TRUE(faces.Create(WS_VISIBLE | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT,
+                             CRect(100, 10, 250, 150), &window, 4128));
+    faces.EnumFontFamiliesExW(nullptr);
+    EXPECT_EQ(faces.GetCount(), 0);
+    faces.SetFocus();
+    kxtest::pumpMessages();
+    kxtest::typeKey(VK_ESCAPE);
+    sizes.SetFocus();
+    kxtest::pumpMessages();
+    EXPECT_TRUE(sizes.HasFocus());
+
+    // A zoom bar that no frame owns has no view: it disables its combo and reads the fit labels all the same.
+    KXZoomToolBar zoom;
+    ASSERT_TRUE(zoom.Create(&window, kBarId));
+    const UINT ids[] = {kFacePlace};
+    ASSERT_TRUE(zoom.SetButtons(ids, 1));
+    ASSERT_TRUE(zoom.createZoomCombo(0, kFacePlace));
+    EXPECT_EQ(zoom.getKXScrollView(), nullptr);
+    zoom.syncToView();
+    zoom.OnUpdateCmdUI(nullptr, FALSE);
+    auto* combo = static_cast<KXZoomCombo*>(CWnd::FromHandlePermanent(::GetDlgItem(zoom.m_hWnd, kFacePlace)));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->IsWindowEnabled());
+    KXString label;
+    label.loadString(IDS_ZOOM_FIT_LARGER);
+    combo->SetCurSel(combo->FindStringExact(-1, label));
+    EXPECT_EQ(combo->getZoomFactor(), 1);
+    combo->SetCurSel(-1);
+    combo->saveText(L"75%");
+    combo->SetWindowText(L"none");
+    EXPECT_EQ(combo->getZoomFactor(), -1);
+    CString text;
+    combo->GetWindowText(text);
+    EXPECT_STREQ(text, L"75%");
 }
 
 } // namespace
