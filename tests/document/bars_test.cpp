@@ -260,6 +260,14 @@ TEST(BarsInFrame, AroundTheViewOfASingleDocumentFrame)
     bars.expectAround(*frame, view);
     host().OnIdle(0);
     EXPECT_TRUE(bars.zoomBar.combo().IsWindowEnabled()) << "the frame's own view zooms";
+
+    // A bar along the bottom sits above the status bar.
+    bars.zoomBar.SetBarStyle((bars.zoomBar.GetBarStyle() & ~CBRS_ALIGN_ANY) | CBRS_ALIGN_BOTTOM);
+    frame->RecalcLayout();
+    const CRect zoom = placeIn(*frame, bars.zoomBar.m_hWnd);
+    EXPECT_EQ(zoom.bottom, placeIn(*frame, bars.statusBar.m_hWnd).top);
+    EXPECT_EQ(placeIn(*frame, view).bottom, zoom.top);
+    EXPECT_EQ(placeIn(*frame, view).top, placeIn(*frame, bars.formatBar.m_hWnd).bottom);
     Picture(frame->m_hWnd).save(L"bars_sdi");
     frame->DestroyWindow();
     host().m_pMainWnd = nullptr;
