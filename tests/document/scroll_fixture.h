@@ -33,6 +33,7 @@ public:
     KXLib300::KXBool isEditable() override { return TRUE; }
     KXLib300::KXBool getScrollSizes(TwipSize& total, TwipSize& page, TwipSize& line) override;
     KXLib300::KXBool canActivateIntelliMouse() override { return intelliMouse; }
+    KXLib300::KXBool canZoom() override { return zoomable; }
     KXLib300::KXBool getPageBitmap(CBitmap& bitmap) override;
     KXLib300::KXReturn doDataZooming(CPoint point) override
     {
@@ -65,6 +66,7 @@ public:
 
     TwipSize pageSize{8 * kInch, 11 * kInch};
     KXLib300::KXBool intelliMouse = TRUE;
+    KXLib300::KXBool zoomable = TRUE;
     bool offerPageBitmap = false;
     int magnificationUpdates = 0;
     std::vector<CPoint> dataZooms;

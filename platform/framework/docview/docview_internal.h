@@ -24,6 +24,10 @@ std::vector<CFrameWnd*> framesOf(const CDocument& document);
 /// such a document, so it is kept alive until the frames are gone.
 void closeDocument(CDocument* document);
 
+/// Docks the frame's visible control bars (not the status bar, nor floating ones) along the edges of `client`, in
+/// the order of their windows, each across the whole edge that is left; `client` shrinks by each bar.
+void placeControlBars(const CFrameWnd& frame, CRect& client);
+
 /// Numbers the document's frames 1, 2... (0 when there is only one) and lets each update its title.
 void numberFrames(const CDocument& document);
 

@@ -270,6 +270,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         ::GetWindowRect(bar, &placed);
         client.bottom = std::max(client.top, client.bottom - placed.Height());
     }
+    afx::docview::placeControlBars(*this, client);
     if (const HWND view = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
         ::MoveWindow(view, client.left, client.top, client.Width(), client.Height(), TRUE);
 }

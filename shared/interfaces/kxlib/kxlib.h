@@ -14,6 +14,7 @@
 #include <kxlib/ids/dialogs.h>
 #include <kxlib/ids/document.h>
 #include <kxlib/ids/files.h>
+#include <kxlib/ids/fontdlg.h>
 #include <kxlib/ids/fonts.h>
 #include <kxlib/ids/scrollview.h>
 #include <kxlib/ids/sheets.h>
@@ -52,6 +53,8 @@
 #include <kxlib/kxevent.h>
 #include <kxlib/kxeventlog.h>
 #include <kxlib/kxfile.h>
+#include <kxlib/kxfmtbar.h>
+#include <kxlib/kxfntdlg.h>
 #include <kxlib/kxfontmanager.h>
 #include <kxlib/kxgdiutil.h>
 #include <kxlib/kxgrid.h>
@@ -112,6 +115,7 @@
 #include <kxlib/kxwebfolder.h>
 #include <kxlib/kxwildcard.h>
 #include <kxlib/kxzfcmps.h>
+#include <kxlib/kxzoomtoolbar.h>
 #include <kxlib/mapx.h>
 #include <kxlib/mapxdisp.h>
 #include <kxlib/memhandle.h>

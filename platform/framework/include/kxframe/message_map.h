@@ -81,6 +81,7 @@ KXFRAME_API CMenu* menuOf(UINT_PTR handle);
 #define ON_LBN_SELCHANGE(id, handler) ON_CONTROL(LBN_SELCHANGE, id, handler)
 #define ON_CBN_SELCHANGE(id, handler) ON_CONTROL(CBN_SELCHANGE, id, handler)
 #define ON_CBN_EDITCHANGE(id, handler) ON_CONTROL(CBN_EDITCHANGE, id, handler)
+#define ON_CBN_DROPDOWN(id, handler) ON_CONTROL(CBN_DROPDOWN, id, handler)
 
 // void handler(CCmdUI*).
 #define AFX_UPDATE_ENTRY(message, first, last, handler) \

@@ -29,6 +29,10 @@ inline constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
 inline constexpr DWORD CBRS_GRIPPER = 0x00400000; ///< A grip on the leading edge.
 inline constexpr DWORD CBRS_ALL = 0x0040FFFF;
 
+// Button styles of GetButtonInfo and SetButtonInfo.
+inline constexpr UINT TBBS_BUTTON = TBSTYLE_BUTTON;
+inline constexpr UINT TBBS_SEPARATOR = TBSTYLE_SEP; ///< A gap, or the place of a child control, as wide as its image.
+
 // The modes of CalcDynamicLayout.
 inline constexpr DWORD LM_STRETCH = 0x01;  ///< Stretch to the frame's width (horizontal) or height.
 inline constexpr DWORD LM_HORZ = 0x02;     ///< Lay out horizontally.

@@ -18,3 +18,7 @@
 // The progress bar's message, and its percentage format (one integer).
 #define IDS_PROGRESS_TEXT 4446
 #define IDS_PROGRESS_FORMAT 4447
+
+// The zoom combo's labels of the two fit-to-window styles: the larger and the smaller of the fitting factors.
+#define IDS_ZOOM_FIT_LARGER 4388
+#define IDS_ZOOM_FIT_SMALLER 4389
