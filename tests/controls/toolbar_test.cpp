@@ -291,6 +291,41 @@ TEST(ToolbarIdle, TheFramesUpdateHandlersReachTheBarsButtonsWhenTheQueueRunsEmpt
     frame->DestroyWindow();
 }
 
+TEST(ToolbarFrame, ADockedBarTakesTheTopRowOfItsFrameAndGivesItBackWhenHidden)
+{
+    kxtest::host();
+    auto* frame = new Frame;
+    ASSERT_TRUE(frame->Create(nullptr, L"Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    CWnd pane;
+    ASSERT_TRUE(pane.Create(L"STATIC", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    Bar bar;
+    ASSERT_TRUE(bar.Create(frame, kBarId));
+    const UINT ids[] = {kCut, kCopy, kPaste};
+    bar.SetButtons(ids, 3);
+    const auto placeOf = [frame](CWnd& window) {
+        CRect place;
+        window.GetWindowRect(&place);
+        frame->ScreenToClient(&place);
+        return place;
+    };
+    CRect client;
+    frame->GetClientRect(&client);
+
+    frame->RecalcLayout();
+    const int height = bar.CalcFixedLayout(TRUE, TRUE).cy;
+    EXPECT_EQ(placeOf(bar), CRect(0, 0, client.right, height));
+    EXPECT_EQ(placeOf(pane), CRect(0, height, client.right, placeOf(status).top))
+        << "between the bar and the status bar";
+
+    bar.ShowWindow(SW_HIDE);
+    frame->RecalcLayout();
+    EXPECT_EQ(placeOf(pane).top, 0);
+    bar.DestroyWindow();
+    frame->DestroyWindow();
+}
+
 } // namespace
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <kxframe/app.h>
 #include <kxframe/status_bar.h>
+#include <kxframe/toolbar.h>
 
 #include <dde.h>
 
@@ -251,6 +252,35 @@ void CFrameWnd::SetActiveView(CView* view, BOOL notify)
         view->OnActivateView(TRUE, view, previous);
 }
 
+namespace {
+
+/// Places the visible docked bars along the edges of `client`, in the order of their windows, each taking its room
+/// from what is left.
+void placeControlBars(HWND frame, CRect& client)
+{
+    for (HWND child = ::GetWindow(frame, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        auto* bar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(child));
+        if (!bar || !::IsWindowVisible(child) || bar->IsFloating())
+            continue;
+        const DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+        const CSize size = bar->CalcFixedLayout(TRUE, (align & CBRS_ORIENT_HORZ) != 0);
+        CRect place = client;
+        if (align & CBRS_ALIGN_TOP)
+            client.top = place.bottom = std::min(client.bottom, client.top + size.cy);
+        else if (align & CBRS_ALIGN_BOTTOM)
+            client.bottom = place.top = std::max(client.top, client.bottom - size.cy);
+        else if (align & CBRS_ALIGN_LEFT)
+            client.left = place.right = std::min(client.right, client.left + size.cx);
+        else if (align & CBRS_ALIGN_RIGHT)
+            client.right = place.left = std::max(client.left, client.right - size.cx);
+        else
+            continue;
+        ::MoveWindow(child, place.left, place.top, place.Width(), place.Height(), TRUE);
+    }
+}
+
+} // namespace
+
 void CFrameWnd::RecalcLayout(BOOL)
 {
     if (!m_hWnd)
@@ -265,6 +295,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         ::GetWindowRect(bar, &placed);
         client.bottom = std::max(client.top, client.bottom - placed.Height());
     }
+    placeControlBars(m_hWnd, client);
     if (const HWND view = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
         ::MoveWindow(view, client.left, client.top, client.Width(), client.Height(), TRUE);
 }
