@@ -1,0 +1,25 @@
+// The tour of the whole sample: its main window, the sketch windows, printing, the gallery and the dialogs, each
+// step checked and pictured in the tour's folder.
+#pragma once
+
+#include "tour.h"
+
+class CDocTemplate;
+class MainFrame;
+
+/// What the tour drives: the application's main window and its sketch template.
+struct TourHost
+{
+    MainFrame& frame;
+    CDocTemplate& sketches;
+};
+
+/// Adds the steps of the main window, printing, the gallery and the dialogs to `tour`.
+void addWindowSteps(Tour& tour, TourHost& host);
+
+/// The argument that makes the sample show only its gallery, picture it into the folder and under the look's name
+/// that follow, and exit: the tour runs it in a process of its own for each look, since a process keeps the visual
+/// styles it started with.
+inline constexpr wchar_t kGalleryArgument[] = L"--gallery";
+/// Pictures the gallery as `controls-<look>.bmp` in `folder`; empty when it went well.
+CString pictureGallery(MainFrame& frame, const CString& folder, const wchar_t* look);
