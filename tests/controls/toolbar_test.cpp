@@ -115,6 +115,27 @@ TEST_F(Toolbar, PaintsItsButtonsWithTheirImages)
     EXPECT_EQ(middle, RGB(200, 30, 30));
 }
 
+TEST_F(Toolbar, ADisabledButtonEmbossesItsPictureAndLeavesTheFaceAroundIt)
+{
+    bar.SendMessage(TB_ENABLEBUTTON, kCopy, FALSE);
+    kxtest::pumpMessages();
+    CRect cut;
+    bar.GetItemRect(1, &cut);
+    CRect client;
+    bar.GetClientRect(&client);
+    bar.ClientToScreen(&client);
+    CRect inWindow;
+    bar.GetWindowRect(&inWindow);
+    bar.Invalidate();
+    const kxtest::Picture picture(bar.m_hWnd);
+    picture.save(L"toolbar_disabled");
+    // The second image is a circle: its corners are the face, which stays as it is.
+    const CPoint image(client.left - inWindow.left + cut.left + (cut.Width() - 16) / 2,
+                       client.top - inWindow.top + cut.top + (cut.Height() - 15) / 2);
+    EXPECT_EQ(picture.pixel(image.x + 1, image.y + 1), GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(picture.pixel(image.x + 8, image.y + 7), GetSysColor(COLOR_BTNFACE)) << "the circle is embossed";
+}
+
 TEST_F(Toolbar, AWrappingSeparatorLeavesItsWholeWidthBelowAFlatRowAndTwoThirdsOtherwise)
 {
     Bar plain;
