@@ -5,9 +5,11 @@
 
 #include <kxlib/kxerrinf.h>
 #include <kxlib/kxfile.h>
+#include <kxlib/kxmodule.h>
 #include <kxlib/kxrecarc.h>
 #include <kxlib/progressbar.h>
 
+#include <kxframe/app.h>
 #include <kxframe/resource_ids.h>
 
 using namespace KXLib300;
@@ -173,8 +175,21 @@ KXReturn SketchDocument::readRecords(IStorage* storage, int)
 
 BOOL SketchDocument::CDocument_SaveModified()
 {
-    // The sample asks nothing: a modified sketch is saved when it has a name.
-    return !getModifiedFlag() || (!GetPathName().IsEmpty() && DoFileSave());
+    if (!getModifiedFlag())
+        return TRUE;
+    // With nobody to ask, a modified sketch is saved when it has a name and otherwise stays open.
+    if (KXModule::GetModule()->RunSilent())
+        return !GetPathName().IsEmpty() && DoFileSave();
+    CString prompt;
+    AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, GetTitle());
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONQUESTION, AFX_IDP_ASK_TO_SAVE)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 BOOL SketchDocument::CDocument_DoSave(const wchar_t* path, int replace, unsigned long hostValue, short hostFlag)

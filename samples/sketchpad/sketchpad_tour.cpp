@@ -320,6 +320,32 @@ struct Walk
                    : CString(L"no page arrived in the printer's file");
     }
 
+    /// The gallery's push button runs a progress bar in the status bar's message pane, which gets its text back.
+    CString galleryProgress()
+    {
+        host.frame.SendMessage(WM_COMMAND, ID_VIEW_GALLERY, 0);
+        GalleryDialog* gallery = host.frame.gallery();
+        if (!gallery)
+            return L"the gallery did not open";
+        gallery->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GALLERY_PUSH, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(gallery->GetDlgItem(IDC_GALLERY_PUSH)->m_hWnd));
+        const HWND status = host.frame.statusBarOfFrame().m_hWnd;
+        const auto progressShown = [status] {
+            const HWND bar = FindWindowExW(status, nullptr, PROGRESS_CLASSW, nullptr);
+            return bar && IsWindowVisible(bar);
+        };
+        const bool shown = progressShown();
+        const bool ended = pumpUntil([&] { return !progressShown(); }, kPrintTimeLimit);
+        gallery->DestroyWindow();
+        pumpMessages();
+        CString idle;
+        idle.LoadString(AFX_IDS_IDLEMESSAGE);
+        if (!shown || !ended)
+            return shown ? L"the progress bar did not go" : L"no progress bar was shown";
+        return host.frame.statusBarOfFrame().GetPaneText(0) == idle ? CString()
+                                                                    : CString(L"the message pane lost its text");
+    }
+
     /// Pictures the gallery in a process started with the visual styles on (`active` "1") or off.
     CString gallery(const wchar_t* look, const wchar_t* active)
     {
@@ -391,6 +417,7 @@ void addWindowSteps(Tour& tour, TourHost& host)
     tour.add(L"the paper's property sheet opens", dialogStep(L"paper", ID_VIEW_SETTINGS));
     tour.add(L"the sketch is saved with progress in the status bar and opened again", withSketch(&Walk::saveAndReopen));
     tour.add(L"a page is printed through the view", withSketch(&Walk::print));
+    tour.add(L"the gallery's push button shows progress in the status bar", withSketch(&Walk::galleryProgress));
     tour.add(L"the gallery shows every control with visual styles", [walk] { return walk->gallery(L"themed", L"1"); });
     tour.add(L"the gallery shows every control without visual styles",
              [walk] { return walk->gallery(L"classic", L"0"); });
