@@ -57,8 +57,8 @@ public:
     BOOL InitInstance() override
     {
         m_tourFolder = folderAfter(kTourArgument);
-        m_galleryFolder = folderAfter(kGalleryArgument);
-        m_galleryLook = argumentAfter(kGalleryArgument, 2).value_or(L"themed");
+        m_picturesFolder = folderAfter(kPicturesArgument);
+        m_picturesLook = argumentAfter(kPicturesArgument, 2).value_or(L"themed");
         // A person is watching, so the library may ask and alert.
         if (!driven())
             SetSilent(FALSE);
@@ -100,7 +100,7 @@ public:
     }
 
 private:
-    bool driven() const { return m_tourFolder || m_galleryFolder; }
+    bool driven() const { return m_tourFolder || m_picturesFolder; }
 
     /// The user's language, and English when there is no DLL for that.
     KXLib300::KXReturn loadLanguage()
@@ -114,11 +114,11 @@ private:
     bool drive()
     {
         auto& frame = *static_cast<MainFrame*>(m_pMainWnd);
-        if (m_galleryFolder)
-            return pictureGallery(frame, *m_galleryFolder, m_galleryLook).IsEmpty();
+        TourHost host{frame, *m_sketches};
+        if (m_picturesFolder)
+            return takePictures(host, *m_picturesFolder, m_picturesLook).IsEmpty();
         Tour tour(*m_tourFolder);
         addModuleSteps(tour);
-        TourHost host{frame, *m_sketches};
         addWindowSteps(tour, host);
         tour.add(L"a sketch is made, undone, saved twice, opened again and compared",
                  [&tour] { return takeDocumentTour(tour.folder()); });
@@ -148,8 +148,8 @@ private:
     }
 
     std::optional<CString> m_tourFolder;
-    std::optional<CString> m_galleryFolder;
-    CString m_galleryLook;
+    std::optional<CString> m_picturesFolder;
+    CString m_picturesLook;
     CDocTemplate* m_sketches = nullptr;
     KXLib300::KXReturn m_languageStatus = KXLib300::KXRNoError;
     bool m_driving = false;

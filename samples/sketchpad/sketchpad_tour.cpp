@@ -6,6 +6,8 @@
 #include "resource.h"
 #include "sketch_view.h"
 
+#include <kxlib/kxdialog.h>
+
 #include <kxframe/app.h>
 #include <kxframe/doc_template.h>
 #include <kxframe/scoped.h>
@@ -23,6 +25,8 @@ constexpr wchar_t kPrintedPage[] = L"printed-page.ps";
 constexpr DWORD kPrintTimeLimit = 30000;
 constexpr DWORD kGalleryTimeLimit = 120000;
 constexpr int kFrameWidth = 900;
+/// The large dialog font, in points.
+constexpr int kLargeFontSize = 11;
 constexpr int kFrameHeight = 640;
 
 constexpr wchar_t kThemeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
@@ -199,13 +203,13 @@ private:
     wchar_t m_previous[16] = {};
 };
 
-/// Runs this program again with the gallery argument, and waits for it; empty when it went well.
-CString runGalleryProcess(const CString& folder, const wchar_t* look)
+/// Runs this program again to take the pictures of `look`, and waits for it; empty when it went well.
+CString runPicturesProcess(const CString& folder, const wchar_t* look)
 {
     wchar_t program[MAX_PATH];
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     // The folder ends in a backslash, which must not escape the closing quote.
-    CString line = CString(L"\"") + program + L"\" " + kGalleryArgument + L" \"" + folder + L".\" " + look;
+    CString line = CString(L"\"") + program + L"\" " + kPicturesArgument + L" \"" + folder + L".\" " + look;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -352,9 +356,20 @@ struct Walk
         const ThemeSwitch styles(active);
         if (!styles.ready())
             return L"the visual styles could not be switched";
-        if (CString problem = runGalleryProcess(folder, look); !problem.IsEmpty())
+        if (CString problem = runPicturesProcess(folder, look); !problem.IsEmpty())
             return problem;
         return fileExists(folder + L"controls-" + look + L".bmp") ? CString() : CString(L"it left no picture");
+    }
+
+    /// The dialogs and the gallery at a large dialog font, in a process of their own.
+    CString largeFont()
+    {
+        if (CString problem = runPicturesProcess(folder, kLargeFontLook); !problem.IsEmpty())
+            return problem;
+        for (const wchar_t* picture : {L"dialog-properties-large", L"dialog-paper-large", L"controls-large"})
+            if (!fileExists(folder + picture + L".bmp"))
+                return CString(picture) + L" was not taken";
+        return {};
     }
 
     /// Opens a dialog by its command, pictures it as dialog-<name>.bmp and cancels it.
@@ -385,6 +400,21 @@ CString pictureGallery(MainFrame& frame, const CString& folder, const wchar_t* l
     if (frame.gallery())
         return L"the frame did not hear that the gallery closed";
     return saved ? CString() : CString(L"its picture could not be saved");
+}
+
+CString takePictures(TourHost& host, const CString& folder, const CString& look)
+{
+    if (look != kLargeFontLook)
+        return pictureGallery(host.frame, folder, look);
+    KXLib300::SingletonDialogFont::Instance()->setDialogFont(L"Liberation Sans", kLargeFontSize);
+    Walk walk{host, folder};
+    if (CString problem = walk.open(host.sketches.OpenDocumentFile(nullptr)); !problem.IsEmpty())
+        return problem;
+    for (const auto& [name, id] :
+         {std::pair{L"properties-large", ID_FILE_PROPERTIES}, std::pair{L"paper-large", ID_VIEW_SETTINGS}})
+        if (CString problem = walk.dialog(name, [&walk, id = id] { command(*walk.view, id); }); !problem.IsEmpty())
+            return problem;
+    return pictureGallery(host.frame, folder, look);
 }
 
 void addWindowSteps(Tour& tour, TourHost& host)
@@ -421,4 +451,5 @@ void addWindowSteps(Tour& tour, TourHost& host)
     tour.add(L"the gallery shows every control with visual styles", [walk] { return walk->gallery(L"themed", L"1"); });
     tour.add(L"the gallery shows every control without visual styles",
              [walk] { return walk->gallery(L"classic", L"0"); });
+    tour.add(L"the dialogs and the gallery grow with a large dialog font", [walk] { return walk->largeFont(); });
 }
