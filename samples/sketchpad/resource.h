@@ -15,8 +15,7 @@
 #define IDR_SKETCH 129
 // The toolbar's images, in the order of the buttons that have one.
 #define IDB_TOOLBAR 130
-// The gallery's pictures.
-#define IDB_GALLERY_PICTURE 131
+// The drop-down button's menu in the gallery.
 #define IDR_GALLERY_MENU 132
 
 // Dialog templates.
@@ -64,11 +63,9 @@
 #define IDC_GALLERY_TWIPS 1119
 #define IDC_GALLERY_RICHEDIT 1120
 #define IDC_GALLERY_PREVIEW 1121
-#define IDC_GALLERY_PROGRESS 1122
 #define IDC_GALLERY_GROUP_BUTTONS 1123
 #define IDC_GALLERY_GROUP_TEXT 1124
 #define IDC_GALLERY_GROUP_LISTS 1125
-#define IDC_GALLERY_GROUP_EDITS 1126
 #define IDC_GALLERY_GROUP_SHOW 1127
 
 // The settings pages.
