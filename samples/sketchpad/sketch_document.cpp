@@ -5,7 +5,12 @@
 
 #include <kxlib/kxerrinf.h>
 #include <kxlib/kxfile.h>
+#include <kxlib/kxmodule.h>
 #include <kxlib/kxrecarc.h>
+#include <kxlib/progressbar.h>
+
+#include <kxframe/app.h>
+#include <kxframe/resource_ids.h>
 
 using namespace KXLib300;
 
@@ -20,7 +25,23 @@ constexpr unsigned short kStreamSchema = 0x700;
 constexpr UINT kCreateStream = CFile::modeCreate | CFile::shareExclusive | CFile::modeReadWrite;
 constexpr UINT kOpenStream = CFile::shareExclusive | CFile::modeRead;
 
+/// The share of the status bar's message pane that the save's progress bar takes, in percent.
+constexpr int kProgressShare = 40;
+
+CString loaded(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
 } // namespace
+
+IMPLEMENT_DYNCREATE(SketchDocument, KXDoc)
+
+BEGIN_MESSAGE_MAP(SketchDocument, KXDoc)
+    ON_COMMAND(ID_FILE_SAVE_AS, &SketchDocument::OnFileSaveAs)
+END_MESSAGE_MAP()
 
 SketchDocument::SketchDocument() = default;
 
@@ -45,6 +66,14 @@ TextBox SketchDocument::removeBox(size_t index)
 void SketchDocument::setBoxText(size_t index, std::wstring text)
 {
     m_boxes[index].text = std::move(text);
+    SetModifiedFlag(TRUE, 0, TRUE);
+    notifyAllViews(nullptr, 0, nullptr);
+}
+
+void SketchDocument::moveBox(size_t index, long x, long y)
+{
+    m_boxes[index].x = x;
+    m_boxes[index].y = y;
     SetModifiedFlag(TRUE, 0, TRUE);
     notifyAllViews(nullptr, 0, nullptr);
 }
@@ -91,13 +120,19 @@ KXReturn SketchDocument::writeRecords(IStorage* storage)
     archive.setDocument(this);
     KX_RETURN_IF_FAILED(archive.storeStreamHeader());
     KX_RETURN_IF_FAILED(store(archive));
+    // Shown in the main window's status bar, when there is one; a sketch saved without a window shows nothing.
+    KXProgressBar progress;
+    if (progress.Create(kProgressShare, static_cast<int>(m_boxes.size())))
+        progress.SetText(loaded(IDS_SKETCHPAD_SAVING));
     for (const TextBox& box : m_boxes) {
         KX_RETURN_IF_FAILED(archive.startRecord(kTextBoxRecord, kTextBoxSchema, kTwoByteLength));
         KX_RETURN_IF_FAILED(archive.store(box.x));
         KX_RETURN_IF_FAILED(archive.store(box.y));
         KX_RETURN_IF_FAILED(archive.store(box.text.c_str()));
         KX_RETURN_IF_FAILED(archive.endRecord());
+        progress.StepIt();
     }
+    progress.Clear();
     KX_RETURN_IF_FAILED(archive.startRecord(KXStopRecord, kTextBoxSchema, kNoLength));
     KX_RETURN_IF_FAILED(archive.endRecord());
     KX_RETURN_IF_FAILED(archive.compress());
@@ -140,13 +175,27 @@ KXReturn SketchDocument::readRecords(IStorage* storage, int)
 
 BOOL SketchDocument::CDocument_SaveModified()
 {
-    // The sample asks nothing: a modified sketch is saved when it has a name.
-    return !getModifiedFlag() || (!GetPathName().IsEmpty() && DoFileSave());
+    if (!getModifiedFlag())
+        return TRUE;
+    // With nobody to ask, a modified sketch is saved when it has a name and otherwise stays open.
+    if (KXModule::GetModule()->RunSilent())
+        return !GetPathName().IsEmpty() && DoFileSave();
+    CString prompt;
+    AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, GetTitle());
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONQUESTION, AFX_IDP_ASK_TO_SAVE)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 BOOL SketchDocument::CDocument_DoSave(const wchar_t* path, int replace, unsigned long hostValue, short hostFlag)
 {
-    const CString target = path ? CString(path) : GetPathName();
+    // Without a name, the user is asked for one.
+    const CString target = static_cast<const wchar_t*>(getFileName(path, AFX_IDS_SAVEFILE));
     if (target.IsEmpty() || !onSaveDocument(target, hostValue, hostFlag))
         return FALSE;
     if (replace)
@@ -194,4 +243,29 @@ KXReturn EditTextBox::undo()
 {
     sketch().setBoxText(m_index, m_previous);
     return KXRNoError;
+}
+
+MoveTextBox::MoveTextBox(SketchDocument* document, size_t index, long x, long y)
+    : KXCommand(document, IDS_SKETCHPAD_MOVE_TEXT_BOX), m_index(index), m_x(x), m_y(y)
+{}
+
+KXReturn MoveTextBox::execute()
+{
+    if (m_index >= sketch().boxes().size())
+        return KXRProgrammingError;
+    m_previousX = sketch().boxes()[m_index].x;
+    m_previousY = sketch().boxes()[m_index].y;
+    sketch().moveBox(m_index, m_x, m_y);
+    return KXRNoError;
+}
+
+KXReturn MoveTextBox::undo()
+{
+    sketch().moveBox(m_index, m_previousX, m_previousY);
+    return KXRNoError;
+}
+
+void SketchDocument::OnFileSaveAs()
+{
+    DoSave(nullptr);
 }

@@ -23,6 +23,8 @@ struct TextBox
 
 class SketchDocument : public KXLib300::KXDoc
 {
+    DECLARE_DYNCREATE(SketchDocument)
+
 public:
     /// A main sketch; it starts with OnNewDocument or the framework's open.
     SketchDocument();
@@ -36,6 +38,7 @@ public:
     void insertBox(size_t index, TextBox box);
     TextBox removeBox(size_t index);
     void setBoxText(size_t index, std::wstring text);
+    void moveBox(size_t index, long x, long y);
 
     // The host's part.
     KXDoc* createEmptyChild(unsigned long childID) override;
@@ -45,6 +48,11 @@ public:
     BOOL CDocument_SaveModified() override;
     BOOL CDocument_DoSave(const wchar_t* path, int replace, unsigned long hostValue, short hostFlag) override;
     void DeleteContents() override;
+
+protected:
+    /// Saves under a name that the user chooses.
+    afx_msg void OnFileSaveAs();
+    DECLARE_MESSAGE_MAP()
 
 private:
     KXLib300::KXReturn writeRecords(IStorage* storage);
@@ -86,6 +94,26 @@ private:
     size_t m_index;
     std::wstring m_text;
     std::wstring m_previous;
+};
+
+/// Moves a box; undo puts it back.
+class MoveTextBox : public KXLib300::KXCommand
+{
+public:
+    MoveTextBox(SketchDocument* document, size_t index, long x, long y);
+
+    KXLib300::KXBool canUndo() override { return TRUE; }
+    KXLib300::KXReturn execute() override;
+    KXLib300::KXReturn undo() override;
+
+private:
+    SketchDocument& sketch() const { return *static_cast<SketchDocument*>(document); }
+
+    size_t m_index;
+    long m_x;
+    long m_y;
+    long m_previousX = 0;
+    long m_previousY = 0;
 };
 
 /// The tour's document steps: makes a sketch with a child in `folder`, edits and undoes, saves it twice, opens it

@@ -1,21 +1,24 @@
-// Sketchpad, the library's sample host: it starts, loads its language DLL and shows a window, or with
-// --tour FOLDER drives itself, leaves its results in FOLDER and exits with 1 when a step fails.
+// Sketchpad, the library's sample host: a multiple-document application whose sketches are pages of text boxes.
+// With --tour FOLDER it drives itself, leaves its results in FOLDER and exits with 1 when a step fails.
+#include "main_frame.h"
 #include "resource.h"
 #include "sketch_document.h"
-#include "sketch_window.h"
-#include "tour.h"
+#include "sketch_view.h"
+#include "sketchpad_tour.h"
 
 #include <kxlib/ids/core.h>
-#include <kxlib/kxmodule.h>
+#include <kxlib/kxapp.h>
+#include <kxlib/kxmdichd.h>
 
 #include <kxframe/app.h>
+#include <kxframe/doc_template.h>
 
-#include <memory>
 #include <optional>
 
 namespace {
 
 constexpr wchar_t kLanguageDllBaseName[] = L"sketchpad_res_";
+constexpr wchar_t kTourArgument[] = L"--tour";
 
 CString loaded(UINT id)
 {
@@ -24,59 +27,81 @@ CString loaded(UINT id)
     return text;
 }
 
-/// The language's name in English, as the system knows it.
-CString languageName(LANGID language)
-{
-    wchar_t name[LOCALE_NAME_MAX_LENGTH];
-    if (!GetLocaleInfoW(MAKELCID(language, SORT_DEFAULT), LOCALE_SENGLANGUAGE, name, LOCALE_NAME_MAX_LENGTH))
-        return CString::Formatted(L"language %u", language);
-    return name;
-}
-
-/// The folder after --tour, ending in a backslash; none when the sample is to show its window.
-std::optional<CString> tourFolder()
+/// The argument `offset` places after `option`; none when the option is not given with it.
+std::optional<CString> argumentAfter(const wchar_t* option, int offset = 1)
 {
     int count = 0;
     const afx::UniqueLocal<wchar_t*> arguments(CommandLineToArgvW(GetCommandLineW(), &count));
-    for (int index = 1; arguments && index + 1 < count; ++index) {
-        if (CString(arguments.get()[index]) != L"--tour")
-            continue;
-        CString folder(arguments.get()[index + 1]);
-        if (folder.Right(1) != L"\\")
-            folder += L'\\';
-        return folder;
-    }
+    for (int index = 1; arguments && index + offset < count; ++index)
+        if (CString(arguments.get()[index]) == option)
+            return CString(arguments.get()[index + offset]);
     return std::nullopt;
 }
 
-class Sketchpad : public KXLib300::KXModule
+/// The folder after `option`, ending in a backslash.
+std::optional<CString> folderAfter(const wchar_t* option)
+{
+    std::optional<CString> folder = argumentAfter(option);
+    if (folder && folder->Right(1) != L"\\")
+        *folder += L'\\';
+    return folder;
+}
+
+class Sketchpad : public KXLib300::KXApp
 {
 public:
+    Sketchpad() : KXApp(nullptr) {}
+
     KXLib300::KXString getProductName() const override { return L"Sketchpad"; }
 
     BOOL InitInstance() override
     {
-        if (!KXModule::InitInstance())
-            return FALSE;
-        m_languageStatus = loadLanguage();
-        if (const std::optional<CString> folder = tourFolder()) {
-            m_tourFailed = !takeTour(*folder);
-            // Nothing waits for the message loop; it ends at once with the tour's result.
-            PostQuitMessage(0);
-            return TRUE;
-        }
+        m_tourFolder = folderAfter(kTourArgument);
+        m_picturesFolder = folderAfter(kPicturesArgument);
+        m_picturesLook = argumentAfter(kPicturesArgument, 2).value_or(L"themed");
         // A person is watching, so the library may ask and alert.
-        SetSilent(FALSE);
-        return showWindow();
+        if (!driven())
+            SetSilent(FALSE);
+        if (!KXApp::InitInstance())
+            return FALSE;
+        if (!driven())
+            OnFileNew();
+        return TRUE;
+    }
+
+    CWnd* createMainWindow() override
+    {
+        m_languageStatus = loadLanguage();
+        m_sketches = new CMultiDocTemplate(IDR_SKETCH, RUNTIME_CLASS(SketchDocument),
+                                           RUNTIME_CLASS(KXLib300::KXMDIChildWnd), RUNTIME_CLASS(SketchView));
+        AddDocTemplate(m_sketches);
+        return MainFrame::create();
+    }
+
+    /// A driven sample registers nothing with the shell.
+    BOOL needRegisterShellFileTypes() const override { return !driven(); }
+
+    /// The tour runs once the message loop idles for the first time, with the main window up.
+    BOOL OnIdle(LONG step) override
+    {
+        if (driven() && !m_driving) {
+            m_driving = true;
+            m_failed = !drive();
+            PostQuitMessage(0);
+            return FALSE;
+        }
+        return KXApp::OnIdle(step);
     }
 
     int ExitInstance() override
     {
-        const int code = KXModule::ExitInstance();
-        return m_tourFailed ? 1 : code;
+        const int code = KXApp::ExitInstance();
+        return m_failed ? 1 : code;
     }
 
 private:
+    bool driven() const { return m_tourFolder || m_picturesFolder; }
+
     /// The user's language, and English when there is no DLL for that.
     KXLib300::KXReturn loadLanguage()
     {
@@ -86,27 +111,22 @@ private:
         return loadResourceDLL(kLanguageDllBaseName, KX_RESOURCE_VERSION, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     }
 
-    std::vector<CString> describe() const
+    bool drive()
     {
-        CString language;
-        AfxFormatString1(language, IDS_SKETCHPAD_LANGUAGE, languageName(getUILangID()));
-        return {loaded(IDS_SKETCHPAD_READY), language,
-                loaded(RunSilent() ? IDS_SKETCHPAD_SILENT : IDS_SKETCHPAD_INTERACTIVE)};
+        auto& frame = *static_cast<MainFrame*>(m_pMainWnd);
+        TourHost host{frame, *m_sketches};
+        if (m_picturesFolder)
+            return takePictures(host, *m_picturesFolder, m_picturesLook).IsEmpty();
+        Tour tour(*m_tourFolder);
+        addModuleSteps(tour);
+        addWindowSteps(tour, host);
+        tour.add(L"a sketch is made, undone, saved twice, opened again and compared",
+                 [&tour] { return takeDocumentTour(tour.folder()); });
+        return tour.run();
     }
 
-    BOOL showWindow()
+    void addModuleSteps(Tour& tour)
     {
-        auto window = std::make_unique<SketchWindow>(describe());
-        if (!window->create(loaded(AFX_IDS_APP_TITLE)))
-            return FALSE; // PostNcDestroy has deleted it.
-        m_pMainWnd = window.release();
-        m_pMainWnd->UpdateWindow();
-        return TRUE;
-    }
-
-    bool takeTour(const CString& folder)
-    {
-        Tour tour(folder);
         tour.add(L"the module object is the application's", [this] {
             return KXModule::GetModule() == this ? CString() : CString(L"GetModule gave another object");
         });
@@ -118,30 +138,22 @@ private:
                                                         : CString(L"the resources do not come from the DLL");
         });
         tour.add(L"the sample's and the library's texts come from it", [] {
-            if (loaded(IDS_SKETCHPAD_READY).IsEmpty())
+            if (loaded(AFX_IDS_IDLEMESSAGE).IsEmpty())
                 return CString(L"the sample's text is missing");
             const HINSTANCE dll = AfxGetResourceHandle();
             CString caption;
             return caption.LoadString(dll, KXRGeneralCaption) ? CString() : CString(L"the library's text is missing");
         });
         tour.add(L"the module starts silent", [this] { return RunSilent() ? CString() : CString(L"it does not"); });
-        tour.add(L"the window opens and draws its sketch", [this, &tour] {
-            auto window = std::make_unique<SketchWindow>(describe());
-            if (!window->create(loaded(AFX_IDS_APP_TITLE)))
-                return CString(L"the window could not be created");
-            SketchWindow* shown = window.release();
-            shown->UpdateWindow();
-            const bool saved = saveClientArea(*shown, tour.folder() + L"sketchpad.bmp");
-            shown->DestroyWindow();
-            return saved ? CString() : CString(L"its picture could not be saved");
-        });
-        tour.add(L"a sketch is made, undone, saved twice, opened again and compared",
-                 [&tour] { return takeDocumentTour(tour.folder()); });
-        return tour.run();
     }
 
+    std::optional<CString> m_tourFolder;
+    std::optional<CString> m_picturesFolder;
+    CString m_picturesLook;
+    CDocTemplate* m_sketches = nullptr;
     KXLib300::KXReturn m_languageStatus = KXLib300::KXRNoError;
-    bool m_tourFailed = false;
+    bool m_driving = false;
+    bool m_failed = false;
 };
 
 Sketchpad theApp;

@@ -4,6 +4,7 @@
 #include <kxframe/exception.h>
 #include <kxframe/scoped.h>
 
+#include <algorithm>
 #include <string>
 
 bool Tour::run()
@@ -38,12 +39,36 @@ bool Tour::run()
     return passed && saved;
 }
 
-bool saveClientArea(HWND window, const wchar_t* path)
+namespace {
+
+/// The windows of this thread that are shown now.
+std::vector<HWND> shownWindows()
 {
-    RECT area;
-    GetClientRect(window, &area);
-    const int width = area.right;
-    const int height = area.bottom;
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) {
+            if (IsWindowVisible(window))
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+/// The one picture being waited for; a modal loop runs one dialog at a time.
+ModalPicture* t_waiting = nullptr;
+constexpr UINT kLookPeriod = 50;
+
+} // namespace
+
+bool saveWindowPicture(HWND window, const wchar_t* path)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_INVALIDATE);
+    RECT place;
+    GetWindowRect(window, &place);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
     const int stride = (width * 3 + 3) & ~3;
 
     BITMAPINFOHEADER header{};
@@ -62,10 +87,11 @@ bool saveClientArea(HWND window, const wchar_t* path)
     if (!bitmap || !memory)
         return false;
     {
+        // Read through the window's own context: the display's copy of it may lag behind what was painted.
         const afx::Selection selection(memory.get(), bitmap.get());
-        const HDC client = GetDC(window);
-        const bool copied = BitBlt(memory.get(), 0, 0, width, height, client, 0, 0, SRCCOPY);
-        ReleaseDC(window, client);
+        const HDC painted = GetWindowDC(window);
+        const bool copied = BitBlt(memory.get(), 0, 0, width, height, painted, 0, 0, SRCCOPY);
+        ReleaseDC(window, painted);
         if (!copied)
             return false;
     }
@@ -80,4 +106,48 @@ bool saveClientArea(HWND window, const wchar_t* path)
     return file && WriteFile(file.get(), &fileHeader, sizeof fileHeader, &written, nullptr) &&
            WriteFile(file.get(), &header, sizeof header, &written, nullptr) &&
            WriteFile(file.get(), bits, header.biSizeImage, &written, nullptr) && written == header.biSizeImage;
+}
+
+ModalPicture::ModalPicture(CString path, Close close)
+    : m_path(std::move(path)), m_close(std::move(close)), m_before(shownWindows())
+{
+    t_waiting = this;
+    m_timer = SetTimer(nullptr, 0, kLookPeriod, &ModalPicture::tick);
+}
+
+ModalPicture::~ModalPicture()
+{
+    KillTimer(nullptr, m_timer);
+    t_waiting = nullptr;
+}
+
+void ModalPicture::cancel(HWND window)
+{
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void CALLBACK ModalPicture::tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (t_waiting)
+        t_waiting->look();
+}
+
+void ModalPicture::look()
+{
+    if (m_taken)
+        return;
+    for (const HWND window : shownWindows()) {
+        if (std::find(m_before.begin(), m_before.end(), window) != m_before.end() ||
+            (GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
+            continue;
+        // Seen once: the next tick takes it, after the modal loop has painted it.
+        if (window != m_window) {
+            m_window = window;
+            return;
+        }
+        m_taken = true;
+        saveWindowPicture(window, m_path);
+        m_close(window);
+        return;
+    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <kxframe/string.h>
+#include <kxframe/win32.h>
 
 #include <functional>
 #include <vector>
@@ -34,5 +35,36 @@ private:
     std::vector<Entry> m_steps;
 };
 
-/// Writes what a window shows of its client area as a 24-bit BMP file; FALSE on failure.
-bool saveClientArea(HWND window, const wchar_t* path);
+/// Writes what a window shows, frame included, as a 24-bit BMP file, once it has painted; FALSE on failure.
+bool saveWindowPicture(HWND window, const wchar_t* path);
+
+/// Takes a picture of the next window that this thread shows while the object lives, a modal dialog above all, and
+/// then lets `close` end it; the window's picture goes to `path`. A window that never comes leaves `taken` FALSE.
+class ModalPicture
+{
+public:
+    using Close = std::function<void(HWND window)>;
+
+    ModalPicture(CString path, Close close);
+    ModalPicture(const ModalPicture&) = delete;
+    ModalPicture& operator=(const ModalPicture&) = delete;
+    ~ModalPicture();
+
+    bool taken() const { return m_taken; }
+    /// The window that was pictured; null before.
+    HWND window() const { return m_window; }
+
+    /// Presses Cancel, as a user who only looks would.
+    static void cancel(HWND window);
+
+private:
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD);
+    void look();
+
+    CString m_path;
+    Close m_close;
+    std::vector<HWND> m_before;
+    HWND m_window = nullptr;
+    bool m_taken = false;
+    UINT_PTR m_timer = 0;
+};

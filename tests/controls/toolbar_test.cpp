@@ -115,6 +115,27 @@ TEST_F(Toolbar, PaintsItsButtonsWithTheirImages)
     EXPECT_EQ(middle, RGB(200, 30, 30));
 }
 
+TEST_F(Toolbar, ADisabledButtonEmbossesItsPictureAndLeavesTheFaceAroundIt)
+{
+    bar.SendMessage(TB_ENABLEBUTTON, kCopy, FALSE);
+    kxtest::pumpMessages();
+    CRect cut;
+    bar.GetItemRect(1, &cut);
+    CRect client;
+    bar.GetClientRect(&client);
+    bar.ClientToScreen(&client);
+    CRect inWindow;
+    bar.GetWindowRect(&inWindow);
+    bar.Invalidate();
+    const kxtest::Picture picture(bar.m_hWnd);
+    picture.save(L"toolbar_disabled");
+    // The second image is a circle: its corners are the face, which stays as it is.
+    const CPoint image(client.left - inWindow.left + cut.left + (cut.Width() - 16) / 2,
+                       client.top - inWindow.top + cut.top + (cut.Height() - 15) / 2);
+    EXPECT_EQ(picture.pixel(image.x + 1, image.y + 1), GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(picture.pixel(image.x + 8, image.y + 7), GetSysColor(COLOR_BTNFACE)) << "the circle is embossed";
+}
+
 TEST_F(Toolbar, AWrappingSeparatorLeavesItsWholeWidthBelowAFlatRowAndTwoThirdsOtherwise)
 {
     Bar plain;
@@ -289,6 +310,41 @@ TEST(ToolbarIdle, TheFramesUpdateHandlersReachTheBarsButtonsWhenTheQueueRunsEmpt
     thread->OnIdle(0);
     EXPECT_TRUE(state(kCut) & TBSTATE_ENABLED) << "a hidden bar is left alone";
     thread->m_pMainWnd = mainWindow;
+    bar.DestroyWindow();
+    frame->DestroyWindow();
+}
+
+TEST(ToolbarFrame, ADockedBarTakesTheTopRowOfItsFrameAndGivesItBackWhenHidden)
+{
+    kxtest::host();
+    auto* frame = new Frame;
+    ASSERT_TRUE(frame->Create(nullptr, L"Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    CWnd pane;
+    ASSERT_TRUE(pane.Create(L"STATIC", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    Bar bar;
+    ASSERT_TRUE(bar.Create(frame, kBarId));
+    const UINT ids[] = {kCut, kCopy, kPaste};
+    bar.SetButtons(ids, 3);
+    const auto placeOf = [frame](CWnd& window) {
+        CRect place;
+        window.GetWindowRect(&place);
+        frame->ScreenToClient(&place);
+        return place;
+    };
+    CRect client;
+    frame->GetClientRect(&client);
+
+    frame->RecalcLayout();
+    const int height = bar.CalcFixedLayout(TRUE, TRUE).cy;
+    EXPECT_EQ(placeOf(bar), CRect(0, 0, client.right, height));
+    EXPECT_EQ(placeOf(pane), CRect(0, height, client.right, placeOf(status).top))
+        << "between the bar and the status bar";
+
+    bar.ShowWindow(SW_HIDE);
+    frame->RecalcLayout();
+    EXPECT_EQ(placeOf(pane).top, 0);
     bar.DestroyWindow();
     frame->DestroyWindow();
 }

@@ -178,11 +178,16 @@ BOOL CToolBar::SetBitmap(HBITMAP bitmap)
     BITMAP picture{};
     if (bitmap && ::GetObjectW(bitmap, sizeof(picture), &picture) && m_sizeImage.cx > 0 && m_sizeImage.cy > 0) {
         const int count = std::max(1L, picture.bmWidth / m_sizeImage.cx);
-        images = ImageList_Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR24, count, 0);
-        if (images && ImageList_Add(images, bitmap, nullptr) < 0) {
+        // The face around each picture is its mask, so that a disabled button embosses the picture alone. Adding
+        // a masked bitmap blackens its face, so the list is cut from a copy and the image well stays as it is.
+        images = ImageList_Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR24 | ILC_MASK, count, 0);
+        const auto copy = static_cast<HBITMAP>(::CopyImage(bitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        if (images && (!copy || ImageList_AddMasked(images, copy, ::GetSysColor(COLOR_BTNFACE)) < 0)) {
             ImageList_Destroy(images);
             images = nullptr;
         }
+        if (copy)
+            ::DeleteObject(copy);
     }
     const auto old = reinterpret_cast<HIMAGELIST>(SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images)));
     if (old && old == m_imageList)

@@ -3,6 +3,7 @@
 
 #include <kxframe/app.h>
 #include <kxframe/status_bar.h>
+#include <kxframe/toolbar.h>
 
 #include <dde.h>
 
