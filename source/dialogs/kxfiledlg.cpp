@@ -287,6 +287,10 @@ void KXFileDialog::OnInitDone()
     m_marginY = ::GetDeviceCaps(screen, LOGPIXELSY) * 7 / 96;
     m_checkBoxSpacing = ::GetDeviceCaps(screen, LOGPIXELSY) * 10 / 96;
     ::ReleaseDC(nullptr, screen);
+    // The window made for the larger record brings places of its own, where the panel's stand already.
+    if (CWnd* dialog = GetParentWnd())
+        if (HWND systemPlaces = ::GetDlgItem(dialog->GetSafeHwnd(), kSystemPlacesBar))
+            ::ShowWindow(systemPlaces, SW_HIDE);
     InitCheckBox();
     InitPlacesBar();
 }
@@ -694,6 +698,8 @@ HWND KXFileDialog::rowControl(HWND window, int id)
         if (id == cmb1)
             id = IDC_FILE_DIALOG_CHECK;
     }
+    if (id == edt1)
+        return fileNameBox(window);
     return id == -1 ? nullptr : ::GetDlgItem(window, id);
 }
 

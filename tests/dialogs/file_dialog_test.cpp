@@ -421,3 +421,48 @@ TEST(FileDialog, AWebSaveTakesANewNameButNoEmptyOneAndLeavesTheShellListUsable)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileDialog, AWebSaveTakesANameLongerThanAnyPathBufferWhole)
+{
+    const WebSite web;
+    KXFileDialog dialog(FALSE, L"kxd", nullptr, OFN_HIDEREADONLY, kFilter);
+    const CString name(L'n', 1500);
+    const ModalAnswers answers({[&](HWND window) {
+        SendDlgItemMessageW(window, edt1, EM_SETLIMITTEXT, 0, 0);
+        pressPlace(window, ID_PLACES_WEB_FOLDERS);
+        openInWebList(window, L"Reports site");
+        typeName(window, name);
+        clickOK(window);
+    }});
+
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(dialog.GetPathName(), L"http://reports.example/" + name + L".kxd");
+}
+
+TEST(FileDialog, WithTheLargerRecordThePanelUsesTheWindowsOwnNameBoxAndToolbar)
+{
+    const Documents documents;
+    KXFileDialog dialog(TRUE, L"kxd", nullptr, OFN_HIDEREADONLY, kFilter, nullptr, 0x1F, sizeof(OPENFILENAMEW));
+    dialog.m_ofn.lpstrInitialDir = documents.start;
+    bool previewButtonOnTheToolbar = false;
+    CString atPersonal;
+    const ModalAnswers answers({[&](HWND window) {
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (afx::hasWindowClass(child, TOOLBARCLASSNAMEW) &&
+                SendMessageW(child, TB_COMMANDTOINDEX, kViewSummary, 0) >= 0)
+                previewButtonOnTheToolbar = GetDlgCtrlID(child) != 1184;
+        Picture(window).save(L"file-dialog-larger-record");
+        pressPlace(window, ID_PLACES_PERSONAL);
+        EXPECT_TRUE(pumpUntil([&] { return folderOf(window) == special(CSIDL_PERSONAL); }));
+        atPersonal = folderOf(window);
+        press(IDCANCEL)(window);
+    }});
+
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(previewButtonOnTheToolbar);
+    EXPECT_STREQ(atPersonal, special(CSIDL_PERSONAL));
+}
+
+} // namespace
