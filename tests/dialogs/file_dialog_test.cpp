@@ -326,7 +326,8 @@ TEST(FileDialog, AWebDocumentIsChosenFromTheListAndReturnedByItsURL)
     KXFileDialog dialog(TRUE, L"kxd", nullptr, OFN_HIDEREADONLY, kFilter);
     dialog.m_ofn.lpstrInitialDir = documents.start;
     dialog.showPreview(TRUE);
-    bool shellListHidden = false, webListShown = false, previewClosed = false, upAfterOpening = false;
+    bool shellListHidden = false, webListShown = false, previewClosed = false, upAfterOpening = false,
+         tabLeftTheList = false;
     int disabledInWeb = 0;
     const ModalAnswers answers({[&](HWND window) {
         pressPlace(window, ID_PLACES_WEB_FOLDERS);
@@ -338,6 +339,10 @@ TEST(FileDialog, AWebDocumentIsChosenFromTheListAndReturnedByItsURL)
             disabledInWeb += SendMessageW(bar, TB_ISBUTTONENABLED, command, 0) ? 0 : 1;
         openInWebList(window, L"Reports site");
         upAfterOpening = SendMessageW(bar, TB_ISBUTTONENABLED, 40961, 0) != 0;
+        // The list wants every key, yet Tab still moves on.
+        SetFocus(webListOf(window));
+        typeKey(VK_TAB);
+        tabLeftTheList = pumpUntil([&] { return GetFocus() != webListOf(window); });
         Picture(window).save(L"file-dialog-web-folders");
         // Without an extension the name gets the default one.
         typeName(window, L"A");
@@ -350,6 +355,7 @@ TEST(FileDialog, AWebDocumentIsChosenFromTheListAndReturnedByItsURL)
     EXPECT_TRUE(previewClosed);
     EXPECT_EQ(disabledInWeb, 4);
     EXPECT_TRUE(upAfterOpening);
+    EXPECT_TRUE(tabLeftTheList);
     EXPECT_EQ(dialog.GetFileType(), KXFileDialog::fileTypeWebFolder);
     EXPECT_STREQ(dialog.GetPathName(), L"http://reports.example/A.kxd");
     EXPECT_STREQ(dialog.GetFileName(), L"A.kxd");
