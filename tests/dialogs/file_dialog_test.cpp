@@ -472,3 +472,43 @@ TEST(FileDialog, WithTheLargerRecordThePanelUsesTheWindowsOwnNameBoxAndToolbar)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileDialog, TheSystemsToolbarAndFileTypesDriveTheWebList)
+{
+    WebSite web;
+    web.tree.root.children.front()->addFile(L"notes.txt", L"http://reports.example/notes.txt");
+    KXFileDialog dialog(TRUE, L"kxd", nullptr, OFN_HIDEREADONLY, kFilter);
+    LONG detailsStyle = 0, listStyle = 0;
+    std::vector<CString> typed, allTypes, atRoot;
+    const ModalAnswers answers({[&](HWND window) {
+        pressPlace(window, ID_PLACES_WEB_FOLDERS);
+        openInWebList(window, L"Reports site");
+        clickToolButton(window, 40964);
+        detailsStyle = GetWindowLongW(webListOf(window), GWL_STYLE) & LVS_TYPEMASK;
+        clickToolButton(window, 40963);
+        listStyle = GetWindowLongW(webListOf(window), GWL_STYLE) & LVS_TYPEMASK;
+        typed = webListRows(window);
+
+        const HWND types = GetDlgItem(window, cmb1);
+        SendMessageW(types, CB_SETCURSEL, 1, 0);
+        // What a pick in the list tells the window; Wine acts on the end of the selection.
+        for (WORD notice : {CBN_SELCHANGE, CBN_SELENDOK})
+            SendMessageW(window, WM_COMMAND, MAKEWPARAM(cmb1, notice), reinterpret_cast<LPARAM>(types));
+        allTypes = webListRows(window);
+
+        clickToolButton(window, 40961);
+        atRoot = webListRows(window);
+        press(IDCANCEL)(window);
+    }});
+
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(detailsStyle, LVS_REPORT);
+    EXPECT_EQ(listStyle, LVS_LIST);
+    EXPECT_EQ(typed, (std::vector<CString>{L"Archive", L"A.kxd", L"b.kxd"}));
+    EXPECT_EQ(allTypes, (std::vector<CString>{L"Archive", L"A.kxd", L"b.kxd", L"notes.txt"}));
+    EXPECT_EQ(atRoot, std::vector<CString>{L"Reports site"});
+}
+
+} // namespace
