@@ -42,11 +42,6 @@ bool displayName(IShellFolder* folder, const ITEMIDLIST* items, SHGDNF kind, KXS
     return true;
 }
 
-bool startsWithWebScheme(const KXString& text)
-{
-    return IsURLPathName(text) != FALSE;
-}
-
 } // namespace
 
 CWebFolderCollection::CWebFolderCollection(ITEMIDLIST* items, IShellFolder* folder) : m_items(items), m_folder(folder)
@@ -157,7 +152,7 @@ std::unique_ptr<CWebFolderCollection> CWebFolderCollection::makeChild(ITEMIDLIST
 
 KXString CWebFolderCollection::webAddressOf(const ITEMIDLIST* items, const KXString& parsingName)
 {
-    if (startsWithWebScheme(parsingName))
+    if (IsURLPathName(parsingName))
         return parsingName;
     Held<IQueryInfo> info;
     const ITEMIDLIST* one[] = {items};
@@ -168,7 +163,7 @@ KXString CWebFolderCollection::webAddressOf(const ITEMIDLIST* items, const KXStr
     if (SUCCEEDED(info.pointer->GetInfoTip(0, &tip)) && tip)
         address = tip;
     CoTaskMemFree(tip);
-    return startsWithWebScheme(address) ? address : KXString();
+    return IsURLPathName(address) ? address : KXString();
 }
 
 HICON CWebFolderCollection::smallIconOf(const ITEMIDLIST* items)

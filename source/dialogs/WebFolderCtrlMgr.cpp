@@ -98,8 +98,10 @@ void CWebFolderCtrlMgr::EnableButtons()
 {
     if (!m_toolBar.GetSafeHwnd())
         return;
-    for (int command : {kUpOneLevel, kCreateFolder, 40965, 40966, 40967, 40968, 40969, ID_FILE_VIEW_SUMMARY,
-                        ID_FILE_VIEW_THUMBNAIL, 40970, 40971})
+    // The view buttons stay: the web list shows itself as a list or in details.
+    for (int command : {kUpOneLevel, kCreateFolder, ID_FILE_VIEW_SUMMARY, ID_FILE_VIEW_THUMBNAIL})
+        m_toolBar.SendMessage(TB_ENABLEBUTTON, command, MAKELPARAM(FALSE, 0));
+    for (int command = kFirstOtherButton; command <= kLastOtherButton; ++command)
         m_toolBar.SendMessage(TB_ENABLEBUTTON, command, MAKELPARAM(FALSE, 0));
 }
 

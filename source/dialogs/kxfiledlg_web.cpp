@@ -98,10 +98,12 @@ void KXFileDialog::CreateWebFolderCtrlMgr()
 
 void KXFileDialog::EnableButtons()
 {
-    if (CWnd* toolBar = commonToolBar())
-        for (int command : {kUpOneLevel, kCreateFolder, kViewDetails, ID_FILE_VIEW_SUMMARY, ID_FILE_VIEW_THUMBNAIL,
-                            40965, 40966, 40967, 40968, 40970, 40969, kLastOtherButton})
+    if (CWnd* toolBar = commonToolBar()) {
+        for (int command : {kUpOneLevel, kCreateFolder, kViewDetails, ID_FILE_VIEW_SUMMARY, ID_FILE_VIEW_THUMBNAIL})
             toolBar->SendMessage(TB_ENABLEBUTTON, command, MAKELPARAM(TRUE, 0));
+        for (int command = kFirstOtherButton; command <= kLastOtherButton; ++command)
+            toolBar->SendMessage(TB_ENABLEBUTTON, command, MAKELPARAM(TRUE, 0));
+    }
     if (CWnd* dialog = GetParentWnd())
         if (HWND types = ::GetDlgItem(dialog->GetSafeHwnd(), cmb1))
             ::EnableWindow(types, TRUE);
