@@ -512,3 +512,41 @@ TEST(FileDialog, TheSystemsToolbarAndFileTypesDriveTheWebList)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileDialog, ADialogShownAgainStartsAfreshInTheFileSystem)
+{
+    const WebSite web;
+    const Documents documents;
+    KXFileDialog dialog(TRUE, L"kxd", nullptr, OFN_HIDEREADONLY, kFilter);
+    dialog.m_ofn.lpstrInitialDir = documents.start;
+    {
+        const ModalAnswers first({[&](HWND window) {
+            pressPlace(window, ID_PLACES_WEB_FOLDERS);
+            openInWebList(window, L"Reports site");
+            typeName(window, L"b.kxd");
+            clickOK(window);
+        }});
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+    }
+    ASSERT_STREQ(dialog.GetPathName(), L"http://reports.example/b.kxd");
+
+    std::vector<CString> webRows;
+    bool previewButtons = false;
+    const ModalAnswers second({[&](HWND window) {
+        previewButtons = SendMessageW(commonToolBar(window), TB_COMMANDTOINDEX, kViewSummary, 0) >= 0;
+        pressPlace(window, ID_PLACES_WEB_FOLDERS);
+        webRows = webListRows(window);
+        pressPlace(window, ID_PLACES_DESKTOP);
+        typeName(window, documents.folder / L"figures.kxd");
+        clickOK(window);
+    }});
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(previewButtons);
+    EXPECT_EQ(webRows, std::vector<CString>{L"Reports site"});
+    EXPECT_EQ(dialog.GetFileType(), KXFileDialog::fileTypeStandard);
+    EXPECT_STREQ(dialog.GetPathName(), documents.folder / L"figures.kxd");
+}
+
+} // namespace
