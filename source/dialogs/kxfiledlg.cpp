@@ -544,6 +544,10 @@ void KXFileDialog::addToolBarButtons()
     RECT before;
     CFileDialog::GetWindowRect(&before);
     m_placesBar.MoveWindow(m_marginX, m_marginY, placesBar.cx, placesBar.cy);
+    // The placeholder of the system's controls has served; where the system's own places made the bar wide, it would
+    // paint over it.
+    if (HWND placeholder = ::GetDlgItem(m_hWnd, stc32))
+        ::ShowWindow(placeholder, SW_HIDE);
     SetWindowPos(nullptr, 0, 0, panel.cx, panel.cy, SWP_NOMOVE | SWP_NOZORDER);
 
     const int growX = std::max<int>(panel.cx - widthOf(before), 0);
