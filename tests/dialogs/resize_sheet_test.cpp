@@ -9,6 +9,7 @@
 #include <kxlib/kxsizedlg.h>
 
 #include <kxframe/dialog_template.h>
+#include <kxframe/thread.h>
 
 #include <memory>
 
@@ -20,6 +21,7 @@ using resizetest::childRect;
 using resizetest::windowRect;
 
 constexpr int kTopDivider = 12327, kBottomDivider = 12326, kNext = 12324, kExtraButton = 300;
+constexpr LRESULT kHelpAnswer = 77;
 
 /// A page whose name field grows across, whose list grows both ways and whose check box keeps to the bottom.
 class Page : public KXResizePropPage
@@ -35,7 +37,18 @@ public:
         AddControl(IDC_TEST_CHECK, 0, 0, 0, 1);
         return TRUE;
     }
+
+protected:
+    /// Help on the page's commands, which the sheet passes on.
+    afx_msg LRESULT OnCommandHelp(WPARAM, LPARAM) { return kHelpAnswer; }
+    DECLARE_MESSAGE_MAP()
 };
+
+// clang-format off
+BEGIN_MESSAGE_MAP(Page, KXResizePropPage)
+    ON_MESSAGE(WM_COMMANDHELP, &Page::OnCommandHelp)
+END_MESSAGE_MAP()
+// clang-format on
 
 CSize templateSize(UINT id)
 {
@@ -117,7 +130,47 @@ TEST(ResizeSheet, ATabbedSheetMeasuresItsPagesAndIsSizedByTheUser)
     sheet.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(CPoint(limits.ptMaxTrackSize), CPoint(limits.ptMinTrackSize));
     sheet.AllowSizing(TRUE, TRUE);
+    EXPECT_EQ(sheet.SendMessage(WM_COMMANDHELP), kHelpAnswer) << "the active page answers";
     kxtest::Picture(sheet.m_hWnd).save(L"resize-sheet-small");
+}
+
+TEST(ResizeSheet, APageAddedAfterTheSheetGrewFollowsItToo)
+{
+    kxtest::TestWindow owner;
+    Options still(owner);
+    Options grown(owner);
+    ASSERT_TRUE(still.created && grown.created);
+    const CSize growth(60, 40);
+    grown.resizeBy(growth.cx, growth.cy);
+    Page stillLate(IDD_TEST_PAGE_SMALL);
+    Page grownLate(IDD_TEST_PAGE_SMALL);
+    still.sheet.AddPage(stillLate);
+    grown.sheet.AddPage(grownLate);
+    still.show(stillLate);
+    grown.show(grownLate);
+    EXPECT_EQ(fromBottomLeft(grownLate, IDC_TEST_CHECK), fromBottomLeft(stillLate, IDC_TEST_CHECK));
+    const CRect edit = fromBottomLeft(stillLate, IDC_TEST_EDIT);
+    EXPECT_EQ(fromBottomLeft(grownLate, IDC_TEST_EDIT),
+              CRect(edit.left, edit.top - growth.cy, edit.right + growth.cx, edit.bottom - growth.cy));
+}
+
+TEST(ResizeSheet, AResizablePageInAnotherSheetKeepsItsLayout)
+{
+    kxtest::TestWindow owner;
+    Page page(IDD_TEST_PAGE_SMALL);
+    Page second(IDD_TEST_PAGE_LARGE);
+    KXPropertySheetEx sheet(L"Plain");
+    sheet.AddPage(&page);
+    sheet.AddPage(&second);
+    ASSERT_TRUE(sheet.Create(&owner));
+    kxtest::pumpMessages();
+    const CRect check = childRect(page.m_hWnd, IDC_TEST_CHECK);
+    sheet.SetWindowPos(nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
+    sheet.SetActivePage(&second);
+    sheet.SetActivePage(&page);
+    kxtest::pumpMessages();
+    EXPECT_EQ(childRect(page.m_hWnd, IDC_TEST_CHECK), check);
+    sheet.DestroyWindow();
 }
 
 TEST(ResizeSheet, ItsControlsAndPagesGrowWithItAsIfItHadBeenMadeThatLarge)
