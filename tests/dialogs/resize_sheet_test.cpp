@@ -154,6 +154,19 @@ TEST(ResizeSheet, APageAddedAfterTheSheetGrewFollowsItToo)
               CRect(edit.left, edit.top - growth.cy, edit.right + growth.cx, edit.bottom - growth.cy));
 }
 
+TEST(ResizeSheet, APageMadeByClassNamesNoTemplateToMeasure)
+{
+    const std::unique_ptr<CObject> made(RUNTIME_CLASS(KXResizePropPage)->CreateObject());
+    auto* page = dynamic_cast<KXResizePropPage*>(made.get());
+    ASSERT_NE(page, nullptr);
+    CSize size(1, 1);
+    EXPECT_FALSE(page->getTemplateSize(size));
+    EXPECT_EQ(size, CSize(1, 1));
+    EXPECT_TRUE(KXResizePropPage(IDD_TEST_PAGE_SMALL).getTemplateSize(size));
+    EXPECT_EQ(size, templateSize(IDD_TEST_PAGE_SMALL));
+    EXPECT_FALSE(KXResizePropPage(L"NoSuchTemplate").getTemplateSize(size));
+}
+
 TEST(ResizeSheet, AResizablePageInAnotherSheetKeepsItsLayout)
 {
     kxtest::TestWindow owner;
