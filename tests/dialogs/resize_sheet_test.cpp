@@ -186,7 +186,9 @@ TEST(ResizeSheet, AResizablePageInAnotherSheetKeepsItsLayout)
     sheet.DestroyWindow();
 }
 
-TEST(ResizeSheet, ItsControlsAndPagesGrowWithItAsIfItHadBeenMadeThatLarge)
+/// Two sheets, one grown by the user: every control and page of the grown one is where it would be had the sheet
+/// been made that large.
+void expectGrownAsIfMadeLarge(const wchar_t* picture)
 {
     kxtest::TestWindow owner;
     Options still(owner);
@@ -220,7 +222,7 @@ TEST(ResizeSheet, ItsControlsAndPagesGrowWithItAsIfItHadBeenMadeThatLarge)
                       was.Size() + CSize(static_cast<int>(growth.cx * xSize), static_cast<int>(growth.cy * ySize)));
         }
     }
-    kxtest::Picture(grown.sheet.m_hWnd).save(L"resize-sheet-large");
+    kxtest::Picture(grown.sheet.m_hWnd).save(picture);
     grown.show(grown.plain);
     still.show(still.plain);
 
@@ -229,6 +231,17 @@ TEST(ResizeSheet, ItsControlsAndPagesGrowWithItAsIfItHadBeenMadeThatLarge)
     const CRect tab = still.inSheet(*still.sheet.GetTabControl());
     EXPECT_EQ(grown.inSheet(*grown.sheet.GetTabControl()), CRect(tab.TopLeft(), tab.Size() + growth));
     EXPECT_EQ(grown.inSheet(grown.extra), still.inSheet(still.extra) + CPoint(0, growth.cy)) << "down, not right";
+}
+
+TEST(ResizeSheet, ItsControlsAndPagesGrowWithItAsIfItHadBeenMadeThatLarge)
+{
+    expectGrownAsIfMadeLarge(L"resize-sheet-large");
+}
+
+TEST(ResizeSheet, WithTheDialogFontThePagesFollowWhereTheFontPutTheirControls)
+{
+    KXLib300::SingletonDialogFont::Instance()->setDialogFont(L"Tahoma", 12);
+    expectGrownAsIfMadeLarge(L"resize-sheet-large-font");
 }
 
 TEST(ResizeSheet, AWizardStretchesItsDividersAndItsPages)
