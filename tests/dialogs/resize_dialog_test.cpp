@@ -3,6 +3,7 @@
 #include "dialog_test_ids.h"
 #include "resize_fixtures.h"
 #include "support/child.h"
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/ui.h"
@@ -87,6 +88,18 @@ TEST(ResizeDialog, ItsControlsFollowItsSizeAndTheGripKeepsToTheCorner)
 
     notes.HideSizeIcon();
     EXPECT_FALSE(IsWindowVisible(grip));
+}
+
+TEST(ResizeDialog, OpeningResizingAndClosingLeavesNoHandleBehind)
+{
+    kxtest::TestWindow owner;
+    Notes notes(&owner);
+    kxtest::expectNoHandleLeak([&] {
+        ASSERT_TRUE(notes.Create());
+        const CRect place = windowRect(notes.m_hWnd);
+        notes.SetWindowPos(nullptr, 0, 0, place.Width() + 40, place.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+        notes.DestroyWindow();
+    });
 }
 
 TEST(ResizeDialog, TrackingKeepsAtLeastTheStartSizeAndOnlyAllowedAxesChange)
