@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-/// Let GoogleTest show rectangles, points and sizes rather than the pointers they convert to.
+/// Text forms of rectangles, points and sizes, for the messages of the tests.
 inline std::ostream& operator<<(std::ostream& out, const CRect& rect)
 {
     return out << '(' << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ')';
