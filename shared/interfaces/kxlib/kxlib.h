@@ -93,6 +93,7 @@
 #include <kxlib/kxshare.h>
 #include <kxlib/kxshellexec.h>
 #include <kxlib/kxsimplefiledialog.h>
+#include <kxlib/kxsizedlg.h>
 #include <kxlib/kxstatic.h>
 #include <kxlib/kxstock.h>
 #include <kxlib/kxstorage.h>
