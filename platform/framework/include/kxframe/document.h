@@ -9,6 +9,7 @@
 
 class CArchive;
 class CDocItem;
+class COleClientItem;
 class CDocTemplate;
 class CException;
 class CFrameWnd;
@@ -167,7 +168,14 @@ class KXFRAME_API COleDocument : public CDocument
     POSITION GetStartPosition() const { return m_docItemList.GetHeadPosition(); }
     CDocItem* GetNextItem(POSITION& position) const { return m_docItemList.GetNext(position); }
     int GetItemCount() const { return static_cast<int>(m_docItemList.GetCount()); }
-    /// Tells the items whether the storage they were saved into is the document's now. The base items keep nothing.
+    /// The next client item from `position` on, skipping items of other kinds; null at the end.
+    COleClientItem* GetNextClientItem(POSITION& position) const;
+    /// The client item that is active in place in `view`; null when there is none.
+    COleClientItem* GetInPlaceActiveItem(CWnd* view) const;
+    /// The one client item that `view` has selected; null when it has none or several.
+    COleClientItem* GetPrimarySelectedItem(CView* view) const;
+    /// Completes the items' save: each client item that needs it adopts the storage it was saved into (with
+    /// `success`) or drops it. A save that never calls this leaves the items' flags stale, which is harmless.
     virtual void CommitItems(BOOL success);
     /// Raises the next item number past `number`.
     void fixupNextItemNumber(DWORD number);
