@@ -204,6 +204,19 @@ class KXFRAME_API COleDocument : public CDocument
     /// Writes the document, or `object` when it is not null, into the root storage; throws on failure.
     virtual void SaveToStorage(CObject* object = nullptr);
 
+    // Object commands.
+
+    /// The active view of the application's active frame when it shows this document; null otherwise.
+    CView* GetRoutingView() const;
+    /// Puts the verbs of `item` (commands ID_OLE_VERB_FIRST on) into the object entry of the menu, with a convert
+    /// entry (ID_OLE_EDIT_CONVERT) when `convert` is set. Without an item, or for a static one, the entry is disabled.
+    static void UpdateObjectVerbMenu(CCmdUI* commandUI, COleClientItem* item, BOOL convert);
+    afx_msg void OnUpdateObjectVerbMenu(CCmdUI* commandUI);
+    /// Runs verb `id` - ID_OLE_VERB_FIRST on the routing view's selected item; FALSE lets the command go on.
+    afx_msg BOOL OnObjectVerb(UINT id);
+    /// The links dialog for the document.
+    afx_msg void OnEditLinks();
+
     IStorage* m_lpRootStg = nullptr;
     BOOL m_bCompoundFile = FALSE;
     /// During a save: the storage written is the one that was loaded.
@@ -214,6 +227,8 @@ class KXFRAME_API COleDocument : public CDocument
     DWORD m_dwNextItemNumber = 1;
     /// The target device of the document's drawing; null for the screen. The document owns it (CoTaskMemFree).
     DVTARGETDEVICE* m_ptd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 
 protected:
     CList<CDocItem*> m_docItemList;
