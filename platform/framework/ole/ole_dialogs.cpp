@@ -217,29 +217,6 @@ UINT COlePasteSpecialDialog::GetSelectionType() const
     return embedding ? pasteNormal : pasteStatic;
 }
 
-BOOL COlePasteSpecialDialog::CreateItem(COleClientItem* item)
-{
-    if (!item || !m_ps.lpSrcDataObj)
-        return FALSE;
-    COleDataObject data;
-    data.Attach(m_ps.lpSrcDataObj, FALSE);
-    BOOL created = FALSE;
-    switch (GetSelectionType()) {
-    case pasteLink:
-        created = item->CreateLinkFromData(data);
-        break;
-    case pasteStatic:
-        created = item->CreateStaticFromData(data, OLERENDER_FORMAT, GetSelectedFormat());
-        break;
-    default:
-        created = item->CreateFromData(data);
-        break;
-    }
-    if (created && (m_ps.dwFlags & PSF_CHECKDISPLAYASICON))
-        created = showAsIcon(item, m_ps.hMetaPict);
-    return created;
-}
-
 // Convert.
 
 COleConvertDialog::COleConvertDialog(COleClientItem* item, DWORD flags, CLSID* classId, CWnd* parent)

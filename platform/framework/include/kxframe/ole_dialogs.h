@@ -134,9 +134,6 @@ public:
     CLIPFORMAT GetSelectedFormat() const;
     /// The icon picture the user chose to show the object as; the dialog keeps it.
     HGLOBAL GetIconicMetafile() const { return m_ps.hMetaPict; }
-    /// Fills `item` from the data as the user chose; FALSE on failure.
-    BOOL CreateItem(COleClientItem* item);
-
     OLEUIPASTESPECIALW m_ps{};
 
 private:
