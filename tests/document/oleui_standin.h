@@ -29,6 +29,17 @@ public:
         std::function<UINT(OLEUICONVERTW&)> convert = [](OLEUICONVERTW&) { return OLEUI_CANCEL; };
     };
 
+    /// What the verb menu was last filled with.
+    struct VerbMenu
+    {
+        IOleObject* object = nullptr;
+        UINT position = 0;
+        UINT first = 0;
+        UINT last = 0;
+        BOOL convert = FALSE;
+        UINT convertId = 0;
+    };
+
     OleUIStandIn()
     {
         current() = this;
@@ -63,6 +74,15 @@ public:
                 return current()->script.convert(*dialog);
             });
         patch(kxtest::kLibrary, "OleUIPromptUserW", &prompt);
+        patch(
+            kxtest::kFramework, "OleUIAddVerbMenuW",
+            +[](IOleObject* object, LPCWSTR, HMENU, UINT position, UINT first, UINT last, BOOL convert, UINT convertId,
+                HMENU* popup) -> BOOL {
+                current()->calls.push_back(L"AddVerbMenu");
+                current()->verbMenu = VerbMenu{object, position, first, last, convert, convertId};
+                *popup = nullptr;
+                return object != nullptr;
+            });
     }
     ~OleUIStandIn() { current() = nullptr; }
     OleUIStandIn(const OleUIStandIn&) = delete;
@@ -71,6 +91,7 @@ public:
     /// One line for each dialog shown.
     std::vector<CString> calls;
     IOleUILinkContainerW* editLinksContainer = nullptr;
+    VerbMenu verbMenu;
 
 private:
     static int __cdecl prompt(int templateId, HWND, ...)

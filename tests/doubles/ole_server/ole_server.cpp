@@ -187,7 +187,11 @@ public:
             return result;
         return m_state.kind == link && classChanged && !m_bound ? OLE_E_CLASSDIFF : S_OK;
     }
-    HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE IsUpToDate() override
+    {
+        const HRESULT result = forcedResult(upToDate);
+        return result != S_OK ? result : S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* id) override
     {
         if (!id)

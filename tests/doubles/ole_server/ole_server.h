@@ -31,6 +31,7 @@ enum Operation : int
     save,         ///< IPersistStorage::Save
     handsOff,     ///< IPersistStorage::HandsOffStorage
     saveComplete, ///< IPersistStorage::SaveCompleted
+    upToDate,     ///< IOleObject::IsUpToDate
     operationCount
 };
 
