@@ -2,7 +2,9 @@
 #include "doc_fixture.h"
 #include "ole_server_double.h"
 
+#include <kxlib/kxfile.h>
 #include <kxlib/kxoleitm.h>
+#include <kxlib/kxrecarc.h>
 
 #include "support/files.h"
 #include "support/ui.h"
@@ -227,5 +229,77 @@ TEST_F(OleItem, TheServerSeesItsStorageHandedOverAroundSaves)
     ASSERT_EQ(document->GetItemCount(), 1);
     EXPECT_TRUE(itemAt(*document, 0)->draw(&picture.dc(), &rect, DVASPECT_CONTENT));
     EXPECT_EQ(picture.pixel(20, 20), kGreen);
+    doctest::closeDocument(document);
+}
+
+namespace {
+
+/// A memory file that leaves its bytes in `*sink` when the archive that owns it deletes it.
+class Captured : public KXMemFile
+{
+public:
+    explicit Captured(kxtest::Bytes* sink) : m_sink(sink) {}
+    ~Captured() override
+    {
+        m_sink->resize(getLength());
+        unsigned long position = 0, read = 0;
+        seek(0, CFile::begin, position);
+        if (!m_sink->empty())
+            KXMemFile::read(m_sink->data(), static_cast<unsigned long>(m_sink->size()), read);
+    }
+
+private:
+    kxtest::Bytes* m_sink;
+};
+
+constexpr unsigned short kItemRecord = 0x42;
+
+} // namespace
+
+TEST_F(OleItem, TheRecordFormHoldsNumberMonikerAspectAndAReservedWord)
+{
+    OleServer server;
+    TestDoc* document = doctest::newDocument();
+    // Item 7, then read into a document that numbers from 2 again.
+    document->m_dwNextItemNumber = 7;
+    IStorage* source = server.newObject(oleserver::embedded, kGreen);
+    auto* item = new KXOleItem(document);
+    ASSERT_TRUE(item->createFromIStorage(source));
+    source->Release();
+    ASSERT_EQ(item->m_dwItemNumber, 7u);
+    item->m_nDrawAspect = DVASPECT_ICON;
+
+    kxtest::Bytes bytes;
+    {
+        KXRecordArchive archive(new Captured(&bytes), 0x700, 0);
+        ASSERT_EQ(archive.startRecord(kItemRecord, 0x700, kOneByteLength), KXRNoError);
+        ASSERT_EQ(item->store(archive), KXRNoError);
+        ASSERT_EQ(archive.endRecord(), KXRNoError);
+        EXPECT_EQ(archive.flushBuffer(), KXRNoError);
+    }
+    // The record form's scalars are stored high byte first.
+    const kxtest::Bytes fields{0, 0, 0, 7, 0, 0, 0, 0, 0, DVASPECT_ICON, 0, 0};
+    ASSERT_GE(bytes.size(), fields.size());
+    EXPECT_EQ(kxtest::Bytes(bytes.end() - 12, bytes.end()), fields);
+
+    // The item goes; its storage stays in the document.
+    document->RemoveItem(item);
+    delete item;
+    document->m_dwNextItemNumber = 2;
+    auto* file = new KXMemFile;
+    unsigned long position = 0;
+    ASSERT_EQ(file->write(bytes.data(), static_cast<unsigned long>(bytes.size())), KXRNoError);
+    file->seek(0, CFile::begin, position);
+    KXRecordArchive archive(file, 0x700, 0);
+    unsigned short schema = 0x700;
+    unsigned long length = 0, counter = 0;
+    ASSERT_EQ(archive.loadNextRecordHeader(kItemRecord, schema, 0xFFFF, length), KXRNoError);
+    auto* loaded = new KXOleItem(document);
+    EXPECT_EQ(loaded->load(archive, counter), KXRNoError);
+    EXPECT_EQ(counter, 10u) << "the reserved word is not read";
+    EXPECT_EQ(loaded->m_dwItemNumber, 7u);
+    EXPECT_EQ(loaded->GetDrawAspect(), DVASPECT_ICON);
+    EXPECT_EQ(loaded->GetType(), OT_EMBEDDED);
+    EXPECT_EQ(document->m_dwNextItemNumber, 8u);
     doctest::closeDocument(document);
 }
