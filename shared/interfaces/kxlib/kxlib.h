@@ -76,6 +76,8 @@
 #include <kxlib/kxmsgboxcheck.h>
 #include <kxlib/kxobject.h>
 #include <kxlib/kxobjname.h>
+#include <kxlib/kxoleitm.h>
+#include <kxlib/kxoleupdatedialog.h>
 #include <kxlib/kxperiod.h>
 #include <kxlib/kxpicfmt.h>
 #include <kxlib/kxport.h>
