@@ -192,47 +192,57 @@ STDMETHODIMP KXConnectionPoint::XConnPt::GetConnectionPointContainer(IConnection
 STDMETHODIMP KXConnectionPoint::XConnPt::Advise(IUnknown* sink, DWORD* cookie)
 {
     METHOD_PROLOGUE(KXConnectionPoint, ConnPt)
-    if (!sink)
-        return E_POINTER;
-    const int limit = pThis->GetMaxConnections();
-    if (limit >= 0 && pThis->GetConnectionCount() == limit)
-        return CONNECT_E_ADVISELIMIT;
-    IUnknown* sinkInterface = pThis->QuerySinkInterface(sink);
-    if (!sinkInterface)
-        return E_NOINTERFACE;
-    const DWORD issued = pThis->m_nextCookie++;
-    try {
-        pThis->addSink(sinkInterface, issued);
-    } catch (CException* thrown) {
-        afx::CaughtException caught(thrown);
-        sinkInterface->Release();
-        return E_OUTOFMEMORY;
-    }
-    pThis->OnAdvise(TRUE);
-    if (cookie)
-        *cookie = issued;
-    return S_OK;
+    return afx::comMethod([&] { return pThis->advise(sink, cookie); });
 }
 
 STDMETHODIMP KXConnectionPoint::XConnPt::Unadvise(DWORD cookie)
 {
     METHOD_PROLOGUE(KXConnectionPoint, ConnPt)
-    if (pThis->m_pUnkFirstConnection) {
-        if (cookie != pThis->m_firstCookie)
+    return afx::comMethod([&] { return pThis->unadvise(cookie); });
+}
+
+HRESULT KXConnectionPoint::advise(IUnknown* sink, DWORD* cookie)
+{
+    if (!sink)
+        return E_POINTER;
+    const int limit = GetMaxConnections();
+    if (limit >= 0 && GetConnectionCount() == limit)
+        return CONNECT_E_ADVISELIMIT;
+    IUnknown* sinkInterface = QuerySinkInterface(sink);
+    if (!sinkInterface)
+        return E_NOINTERFACE;
+    const DWORD issued = m_nextCookie++;
+    try {
+        addSink(sinkInterface, issued);
+    } catch (CException* thrown) {
+        afx::CaughtException caught(thrown);
+        sinkInterface->Release();
+        return E_OUTOFMEMORY;
+    }
+    OnAdvise(TRUE);
+    if (cookie)
+        *cookie = issued;
+    return S_OK;
+}
+
+HRESULT KXConnectionPoint::unadvise(DWORD cookie)
+{
+    if (m_pUnkFirstConnection) {
+        if (cookie != m_firstCookie)
             return CONNECT_E_NOCONNECTION;
-        std::exchange(pThis->m_pUnkFirstConnection, nullptr)->Release();
-        pThis->OnAdvise(FALSE);
+        std::exchange(m_pUnkFirstConnection, nullptr)->Release();
+        OnAdvise(FALSE);
         return S_OK;
     }
-    if (!pThis->m_pConnections)
+    if (!m_pConnections)
         return CONNECT_E_NOCONNECTION;
-    for (INT_PTR index = 0; index < pThis->m_cookies.GetSize(); ++index)
-        if (pThis->m_cookies[index] == cookie) {
-            auto* sink = static_cast<IUnknown*>(pThis->m_pConnections->GetAt(index));
-            pThis->m_pConnections->RemoveAt(index);
-            pThis->m_cookies.RemoveAt(index);
+    for (INT_PTR index = 0; index < m_cookies.GetSize(); ++index)
+        if (m_cookies[index] == cookie) {
+            auto* sink = static_cast<IUnknown*>(m_pConnections->GetAt(index));
+            m_pConnections->RemoveAt(index);
+            m_cookies.RemoveAt(index);
             sink->Release();
-            pThis->OnAdvise(FALSE);
+            OnAdvise(FALSE);
             return S_OK;
         }
     return CONNECT_E_NOCONNECTION;

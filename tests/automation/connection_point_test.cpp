@@ -38,9 +38,12 @@ public:
         }
         void OnAdvise(BOOL advise) override
         {
+            if (throwOnAdvise)
+                AfxThrowMemoryException();
             advised.push_back(advise);
         }
         int limit = -1;
+        bool throwOnAdvise = false;
         std::vector<BOOL> advised;
     END_CONNECTION_PART(Notify)
 
@@ -238,6 +241,18 @@ TEST(ConnectionPoint, FailedChecksAreReportedInTheirOwnWords)
                 ElementsAre("m_pConnections == NULL || m_pUnkFirstConnection == NULL", "m_pConnections == NULL",
                             "(int)pos > 0 && (int)pos <= m_pConnections->GetSize()", "pCPC != NULL", "ppCP != NULL",
                             "pThis != NULL", "0", "0"));
+}
+
+TEST(ConnectionPoint, WhatAnOverrideThrowsReachesTheClientAsAStatus)
+{
+    kxtest::host();
+    Source source;
+    Sink sink;
+    DWORD cookie = 0;
+    source.notify().throwOnAdvise = true;
+    EXPECT_EQ(source.point()->Advise(&sink, &cookie), E_OUTOFMEMORY);
+    EXPECT_EQ(source.point()->Unadvise(1), E_OUTOFMEMORY) << "the connection was made before the override threw";
+    EXPECT_EQ(sink.references, 1u);
 }
 
 TEST(ConnectionPoint, ReleasesItsSinksWhenItGoes)
