@@ -213,12 +213,10 @@ STDMETHODIMP KXCOMObject::KXOleConnPtContainer::EnumConnectionPoints(IEnumConnec
 
 STDMETHODIMP KXCOMObject::KXOleConnPtContainer::FindConnectionPoint(REFIID iid, IConnectionPoint** out)
 {
-    KX_ASSERT(out != nullptr);
-    if (!out)
+    if (!KX_VERIFY_TEXT(out != nullptr, "ppCP != NULL"))
         return E_POINTER;
     *out = nullptr;
-    KX_ASSERT(m_pOwner != nullptr);
-    if (!m_pOwner)
+    if (!KX_VERIFY_TEXT(m_pOwner != nullptr, "pThis != NULL"))
         return E_NOINTERFACE;
     IConnectionPoint* found = walkPoints(m_pOwner, connectionMap(),
                                          [&](REFIID each, IConnectionPoint*) { return IsEqualIID(each, iid) != 0; });

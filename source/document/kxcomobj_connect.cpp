@@ -4,6 +4,7 @@
 #include "core/kxassert.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace KXLib300 {
 namespace {
@@ -22,7 +23,7 @@ KXCOMObject* comParent(CCmdTarget* parent)
     if (!parent)
         return nullptr;
     auto* object = dynamic_cast<KXCOMObject*>(parent);
-    KX_ASSERT(object != nullptr);
+    KX_VERIFY_TEXT(object != nullptr, "0");
     return object;
 }
 
@@ -45,7 +46,7 @@ IConnectionPointContainer* KXConnectionPoint::GetContainer()
     auto* container = reinterpret_cast<CCmdTarget*>(reinterpret_cast<BYTE*>(this) - m_nOffset);
     IConnectionPointContainer* found = nullptr;
     container->InternalQueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&found));
-    KX_ASSERT(found != nullptr);
+    KX_VERIFY_TEXT(found != nullptr, "pCPC != NULL");
     return found;
 }
 
@@ -73,7 +74,8 @@ int KXConnectionPoint::GetConnectionCount() const
 
 POSITION KXConnectionPoint::GetStartPosition() const
 {
-    KX_ASSERT(m_pConnections == nullptr || m_pUnkFirstConnection == nullptr);
+    KX_VERIFY_TEXT(m_pConnections == nullptr || m_pUnkFirstConnection == nullptr,
+                   "m_pConnections == NULL || m_pUnkFirstConnection == NULL");
     if (m_pUnkFirstConnection)
         return kFirstSink;
     if (m_pConnections && m_pConnections->GetSize() > 0)
@@ -90,7 +92,8 @@ IUnknown* KXConnectionPoint::GetNextConnection(POSITION& position) const
     const auto index = reinterpret_cast<INT_PTR>(position);
     if (!m_pConnections)
         AfxThrowInvalidArgException();
-    KX_ASSERT(index > 0 && index <= m_pConnections->GetSize());
+    KX_VERIFY_TEXT(index > 0 && index <= m_pConnections->GetSize(),
+                   "(int)pos > 0 && (int)pos <= m_pConnections->GetSize()");
     auto* sink = static_cast<IUnknown*>(m_pConnections->GetAt(index - 1));
     position = index < m_pConnections->GetSize() ? positionOf(index + 1) : nullptr;
     return sink;
@@ -105,15 +108,16 @@ const CPtrArray* KXConnectionPoint::GetConnections()
 
 void KXConnectionPoint::CreateConnectionArray()
 {
-    KX_ASSERT(m_pConnections == nullptr);
-    if (m_pConnections)
+    if (!KX_VERIFY_TEXT(m_pConnections == nullptr, "m_pConnections == NULL"))
         return;
-    m_pConnections = new CPtrArray;
+    // Built aside, so that running out of memory leaves the first sink where it was.
+    auto connections = std::make_unique<CPtrArray>();
     if (m_pUnkFirstConnection) {
-        m_pConnections->Add(m_pUnkFirstConnection);
+        connections->Add(m_pUnkFirstConnection);
         m_cookies.Add(m_firstCookie);
-        m_pUnkFirstConnection = nullptr;
     }
+    m_pConnections = connections.release();
+    m_pUnkFirstConnection = nullptr;
 }
 
 void KXConnectionPoint::addSink(IUnknown* sink, DWORD cookie)
@@ -125,8 +129,14 @@ void KXConnectionPoint::addSink(IUnknown* sink, DWORD cookie)
         m_firstCookie = cookie;
         return;
     }
-    m_pConnections->Add(sink);
+    // The sink and its cookie go in together or not at all: Advise gives a refused sink back.
     m_cookies.Add(cookie);
+    try {
+        m_pConnections->Add(sink);
+    } catch (CException*) {
+        m_cookies.RemoveAt(m_cookies.GetUpperBound());
+        throw;
+    }
 }
 
 STDMETHODIMP KXConnectionPoint::XConnPt::QueryInterface(REFIID iid, void** out)
@@ -182,47 +192,57 @@ STDMETHODIMP KXConnectionPoint::XConnPt::GetConnectionPointContainer(IConnection
 STDMETHODIMP KXConnectionPoint::XConnPt::Advise(IUnknown* sink, DWORD* cookie)
 {
     METHOD_PROLOGUE(KXConnectionPoint, ConnPt)
-    if (!sink)
-        return E_POINTER;
-    const int limit = pThis->GetMaxConnections();
-    if (limit >= 0 && pThis->GetConnectionCount() == limit)
-        return CONNECT_E_ADVISELIMIT;
-    IUnknown* sinkInterface = pThis->QuerySinkInterface(sink);
-    if (!sinkInterface)
-        return E_NOINTERFACE;
-    const DWORD issued = pThis->m_nextCookie++;
-    try {
-        pThis->addSink(sinkInterface, issued);
-    } catch (CException* thrown) {
-        afx::CaughtException caught(thrown);
-        sinkInterface->Release();
-        return E_OUTOFMEMORY;
-    }
-    pThis->OnAdvise(TRUE);
-    if (cookie)
-        *cookie = issued;
-    return S_OK;
+    return afx::comMethod([&] { return pThis->advise(sink, cookie); });
 }
 
 STDMETHODIMP KXConnectionPoint::XConnPt::Unadvise(DWORD cookie)
 {
     METHOD_PROLOGUE(KXConnectionPoint, ConnPt)
-    if (pThis->m_pUnkFirstConnection) {
-        if (cookie != pThis->m_firstCookie)
+    return afx::comMethod([&] { return pThis->unadvise(cookie); });
+}
+
+HRESULT KXConnectionPoint::advise(IUnknown* sink, DWORD* cookie)
+{
+    if (!sink)
+        return E_POINTER;
+    const int limit = GetMaxConnections();
+    if (limit >= 0 && GetConnectionCount() == limit)
+        return CONNECT_E_ADVISELIMIT;
+    IUnknown* sinkInterface = QuerySinkInterface(sink);
+    if (!sinkInterface)
+        return E_NOINTERFACE;
+    const DWORD issued = m_nextCookie++;
+    try {
+        addSink(sinkInterface, issued);
+    } catch (CException* thrown) {
+        afx::CaughtException caught(thrown);
+        sinkInterface->Release();
+        return E_OUTOFMEMORY;
+    }
+    OnAdvise(TRUE);
+    if (cookie)
+        *cookie = issued;
+    return S_OK;
+}
+
+HRESULT KXConnectionPoint::unadvise(DWORD cookie)
+{
+    if (m_pUnkFirstConnection) {
+        if (cookie != m_firstCookie)
             return CONNECT_E_NOCONNECTION;
-        std::exchange(pThis->m_pUnkFirstConnection, nullptr)->Release();
-        pThis->OnAdvise(FALSE);
+        std::exchange(m_pUnkFirstConnection, nullptr)->Release();
+        OnAdvise(FALSE);
         return S_OK;
     }
-    if (!pThis->m_pConnections)
+    if (!m_pConnections)
         return CONNECT_E_NOCONNECTION;
-    for (INT_PTR index = 0; index < pThis->m_cookies.GetSize(); ++index)
-        if (pThis->m_cookies[index] == cookie) {
-            auto* sink = static_cast<IUnknown*>(pThis->m_pConnections->GetAt(index));
-            pThis->m_pConnections->RemoveAt(index);
-            pThis->m_cookies.RemoveAt(index);
+    for (INT_PTR index = 0; index < m_cookies.GetSize(); ++index)
+        if (m_cookies[index] == cookie) {
+            auto* sink = static_cast<IUnknown*>(m_pConnections->GetAt(index));
+            m_pConnections->RemoveAt(index);
+            m_cookies.RemoveAt(index);
             sink->Release();
-            pThis->OnAdvise(FALSE);
+            OnAdvise(FALSE);
             return S_OK;
         }
     return CONNECT_E_NOCONNECTION;

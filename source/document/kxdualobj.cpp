@@ -24,7 +24,9 @@ KXDualObject* KXDualObject::FromInterface(IUnknown* unknown)
     if (FAILED(unknown->QueryInterface(IID_IKXDualObject, reinterpret_cast<void**>(&dual))) || !dual)
         return nullptr;
     KXDualObject* object = dual->GetDualObject();
-    KX_ASSERT(object != nullptr && object->IsKindOf(RUNTIME_CLASS(KXDualObject)));
+    // Only our own objects should answer the private interface; anything else leads to no object.
+    if (!KX_VERIFY(object != nullptr && object->IsKindOf(RUNTIME_CLASS(KXDualObject))))
+        object = nullptr;
     dual->Release();
     return object;
 }
@@ -45,8 +47,7 @@ ITypeInfo* KXDualObject::getTypeInfo(LCID locale)
     if (!iid)
         return nullptr;
     KXModule* module = KXModule::GetModule();
-    KX_ASSERT(module != nullptr);
-    if (!module)
+    if (!KX_VERIFY_TEXT(module != nullptr, "module != 0"))
         return nullptr;
     ITypeInfo* info = nullptr;
     if (FAILED(module->GetTypeInfoOfGuid(locale, *iid, &info)))
@@ -56,9 +57,8 @@ ITypeInfo* KXDualObject::getTypeInfo(LCID locale)
 
 HRESULT KXDualObject::getTypeInfo(UINT index, LCID locale, ITypeInfo** out)
 {
-    KX_ASSERT(index == 0);
-    KX_ASSERT(out != nullptr);
-    if (!out)
+    KX_VERIFY_TEXT(index == 0, "itinfo == 0");
+    if (!KX_VERIFY_TEXT(out != nullptr, "pptinfo != 0"))
         return E_POINTER;
     *out = getTypeInfo(locale);
     return *out ? S_OK : TYPE_E_ELEMENTNOTFOUND;

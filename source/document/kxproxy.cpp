@@ -54,15 +54,15 @@ IDispatch* KXObjectWithProxy::getIDispatch(KXBool addRef)
 KXProxy::KXProxy(KXObjectWithProxy* realObject)
     : m_document(realObject ? realObject->getDocument() : nullptr), m_realObject(realObject)
 {
-    KX_ASSERT(realObject != nullptr);
-    KX_ASSERT(m_document != nullptr);
+    KX_VERIFY_TEXT(realObject != nullptr, "realObject");
+    KX_VERIFY_TEXT(m_document != nullptr, "document");
 }
 
 void KXProxy::disconnect(KXObjectWithProxy* realObject)
 {
     if (realObject != m_realObject)
         return;
-    KX_ASSERT(m_document != nullptr);
+    KX_VERIFY_TEXT(m_document != nullptr, "document");
     m_realObject = nullptr;
 }
 

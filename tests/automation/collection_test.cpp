@@ -127,4 +127,33 @@ TEST(Collection, AMissingItemStopsTheWalkAndKeepsWhatCame)
     EXPECT_EQ(KXDualObject::FromInterface(items.Get()), flaky) << "the enumerator leads back to the collection";
 }
 
+/// A collection of three that runs out of memory at its second item and when it is cloned.
+class Exhausted : public Flaky
+{
+public:
+    KXCollection* cloneCollection() override { AfxThrowMemoryException(); }
+    IDispatch* getItem(int index) override
+    {
+        if (index == 2)
+            AfxThrowMemoryException();
+        return Flaky::getItem(index);
+    }
+};
+
+TEST(Collection, WhatTheCollectionThrowsReachesTheClientAsAStatus)
+{
+    kxtest::host();
+    auto* exhausted = new Exhausted;
+    ComPtr<IEnumVARIANT> items;
+    ASSERT_EQ(exhausted->externalQueryInterface(IID_PPV_ARGS(&items)), S_OK);
+    VARIANT got[3];
+    ULONG fetched = 0;
+    EXPECT_EQ(items->Next(3, got, &fetched), E_OUTOFMEMORY);
+    EXPECT_EQ(fetched, 1u);
+    EXPECT_EQ(got[0].vt, VT_DISPATCH);
+    ComPtr<IEnumVARIANT> clone;
+    EXPECT_EQ(items->Clone(&clone), E_OUTOFMEMORY);
+    EXPECT_EQ(clone, nullptr);
+}
+
 } // namespace

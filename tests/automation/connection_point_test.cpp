@@ -2,6 +2,8 @@
 #include <kxlib/kxcomobj.h>
 
 #include "automation/com_fixture.h"
+#include "support/assertions.h"
+#include "support/faults.h"
 
 using namespace KXLib300;
 using comtest::Part;
@@ -17,6 +19,8 @@ public:
     explicit Source(bool withContainer = true)
     {
         m_xNotify.setParent(this);
+        // Recording an advice then allocates nothing, which the tests that make allocations fail rely on.
+        m_xNotify.advised.reserve(8);
         if (withContainer)
             enableConnections();
     }
@@ -34,9 +38,12 @@ public:
         }
         void OnAdvise(BOOL advise) override
         {
+            if (throwOnAdvise)
+                AfxThrowMemoryException();
             advised.push_back(advise);
         }
         int limit = -1;
+        bool throwOnAdvise = false;
         std::vector<BOOL> advised;
     END_CONNECTION_PART(Notify)
 
@@ -71,6 +78,21 @@ public:
 BEGIN_CONNECTION_MAP(RicherSource, Source)
     CONNECTION_PART(RicherSource, IID_IAdviseSink, Requests)
 END_CONNECTION_MAP()
+
+/// A container whose owner's maps list no connection point.
+class Silent : public KXCOMObject
+{
+public:
+    Silent() { enableConnections(); }
+    KXCOMObject* getDocumentProxy() override { return nullptr; }
+};
+
+/// A connection point of its own, inside no object.
+class Lone : public KXConnectionPoint
+{
+public:
+    REFIID GetIID() override { return IID_IPropertyNotifySink; }
+};
 
 /// The sinks that the point's positions walk through.
 std::vector<IUnknown*> walk(const KXConnectionPoint& point)
@@ -150,6 +172,87 @@ TEST(ConnectionPoint, RefusalsChangeNothing)
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
     EXPECT_EQ(point->Unadvise(cookie), CONNECT_E_NOCONNECTION) << "a cookie is good once";
     EXPECT_EQ(first.references, 1u);
+}
+
+TEST(ConnectionPoint, RunningOutOfMemoryInAdviseKeepsEverySinkCountedOnce)
+{
+    kxtest::host();
+    Sink sinks[3];
+    HRESULT advised[3] = {};
+    HRESULT unadvised[3] = {};
+    int held = 0;
+    kxtest::forEachFailingAllocation(
+        [&] {
+            std::fill(std::begin(advised), std::end(advised), E_FAIL);
+            std::fill(std::begin(unadvised), std::end(unadvised), E_FAIL);
+            held = -1;
+            Source source;
+            DWORD cookies[3] = {};
+            for (int each = 0; each < 3; ++each)
+                advised[each] = source.point()->Advise(&sinks[each], &cookies[each]);
+            held = source.notify().GetConnectionCount();
+            for (int each = 0; each < 3; ++each)
+                if (advised[each] == S_OK)
+                    unadvised[each] = source.point()->Unadvise(cookies[each]);
+        },
+        [&](bool) {
+            int accepted = 0;
+            if (held < 0)
+                return; // the source itself could not be made
+            for (int each = 0; each < 3; ++each) {
+                EXPECT_TRUE(advised[each] == S_OK || advised[each] == E_OUTOFMEMORY) << each;
+                if (advised[each] == S_OK) {
+                    ++accepted;
+                    EXPECT_EQ(unadvised[each], S_OK) << each;
+                }
+                EXPECT_EQ(sinks[each].references, 1u) << each;
+            }
+            EXPECT_EQ(held, accepted);
+        });
+}
+
+TEST(ConnectionPoint, FailedChecksAreReportedInTheirOwnWords)
+{
+    kxtest::host();
+    const kxtest::AssertionLog log;
+    Source source(false);
+    Sink sink;
+    source.notify().m_pUnkFirstConnection = &sink;
+    source.notify().m_pConnections = new CPtrArray;
+    source.notify().GetStartPosition();
+    source.notify().CreateConnectionArray();
+    source.notify().m_pUnkFirstConnection = nullptr;
+    POSITION past = reinterpret_cast<POSITION>(1);
+    kxtest::thrownBy([&] { source.notify().GetNextConnection(past); });
+    Lone lone;
+    IConnectionPointContainer* container = nullptr;
+    EXPECT_EQ(lone.m_xConnPt.GetConnectionPointContainer(&container), E_FAIL) << "a point that no object embeds";
+    IConnectionPoint* found = nullptr;
+    source.m_xConnPtContainer.FindConnectionPoint(IID_IPropertyNotifySink, nullptr);
+    source.m_xConnPtContainer.FindConnectionPoint(IID_IPropertyNotifySink, &found);
+
+    // A parent that is no COM object of ours gets no reference.
+    CCmdTarget stranger;
+    source.notify().setParent(&stranger);
+    source.point()->AddRef();
+    source.point()->Release();
+    EXPECT_EQ(stranger.m_dwRef, 1);
+    EXPECT_THAT(log.failures(),
+                ElementsAre("m_pConnections == NULL || m_pUnkFirstConnection == NULL", "m_pConnections == NULL",
+                            "(int)pos > 0 && (int)pos <= m_pConnections->GetSize()", "pCPC != NULL", "ppCP != NULL",
+                            "pThis != NULL", "0", "0"));
+}
+
+TEST(ConnectionPoint, WhatAnOverrideThrowsReachesTheClientAsAStatus)
+{
+    kxtest::host();
+    Source source;
+    Sink sink;
+    DWORD cookie = 0;
+    source.notify().throwOnAdvise = true;
+    EXPECT_EQ(source.point()->Advise(&sink, &cookie), E_OUTOFMEMORY);
+    EXPECT_EQ(source.point()->Unadvise(1), E_OUTOFMEMORY) << "the connection was made before the override threw";
+    EXPECT_EQ(sink.references, 1u);
 }
 
 TEST(ConnectionPoint, ReleasesItsSinksWhenItGoes)
@@ -262,6 +365,10 @@ TEST(EnumConnPoints, ListsTheMapsPointsAndClonesShareThem)
 
     Part plain;
     ASSERT_EQ(plain.m_xConnPtContainer.EnumConnectionPoints(&enumerator), S_OK);
+    EXPECT_TRUE(drain(enumerator, 1, S_FALSE).empty()) << "a container without an owner";
+    enumerator->Release();
+    Silent silent;
+    ASSERT_EQ(silent.m_xConnPtContainer.EnumConnectionPoints(&enumerator), S_OK);
     EXPECT_TRUE(drain(enumerator, 1, S_FALSE).empty()) << "a class whose maps list no point";
     enumerator->Release();
 }

@@ -3,6 +3,7 @@
 
 #include "automation/com_fixture.h"
 #include "automation/sketch_fixture.h"
+#include "support/assertions.h"
 
 using namespace KXLib300;
 using afx::ComPtr;
@@ -108,6 +109,43 @@ TEST(DualObject, WithoutTypeInformationTheHelpersFail)
         EXPECT_EQ(object.getTypeInfo(0, 0, &info), TYPE_E_ELEMENTNOTFOUND);
         EXPECT_EQ(info, nullptr);
     }
+}
+
+/// Answers the library's private interface, and hands out an object that is no dual object.
+class Impostor : public IKXDualObject
+{
+public:
+    explicit Impostor(KXDualObject* claimed) : m_claimed(claimed) {}
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        *out = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IKXDualObject) ? this : nullptr;
+        return *out ? (AddRef(), S_OK) : E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+    STDMETHODIMP_(ULONG) Release() override { return --references; }
+    KXDualObject* STDMETHODCALLTYPE GetDualObject() override { return m_claimed; }
+
+    ULONG references = 1;
+
+private:
+    KXDualObject* m_claimed;
+};
+
+TEST(DualObject, BadRequestsAndImpostorsAreReported)
+{
+    kxtest::host();
+    const kxtest::AssertionLog log;
+    Undescribed object(&IID_ISketch);
+    ITypeInfo* info = nullptr;
+    EXPECT_EQ(object.getTypeInfo(1, 0, &info), TYPE_E_ELEMENTNOTFOUND);
+    EXPECT_EQ(object.getTypeInfo(0, 0, nullptr), E_POINTER);
+
+    comtest::Part notDual;
+    Impostor impostor(reinterpret_cast<KXDualObject*>(static_cast<KXCOMObject*>(&notDual)));
+    EXPECT_EQ(KXDualObject::FromInterface(&impostor), nullptr);
+    EXPECT_EQ(impostor.references, 1u);
+    EXPECT_THAT(log.failures(), testing::ElementsAre("itinfo == 0", "pptinfo != 0", testing::HasSubstr("IsKindOf")));
 }
 
 /// The event sink of a sketch.

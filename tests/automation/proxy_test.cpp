@@ -5,6 +5,7 @@
 #include <kxlib/kxproxy.h>
 
 #include "automation/com_fixture.h"
+#include "support/assertions.h"
 
 using namespace KXLib300;
 using afx::ComPtr;
@@ -101,6 +102,19 @@ TEST(Proxy, OnlyAProxysInterfaceLeadsToAPart)
     comtest::Sink foreign;
     EXPECT_EQ(KXProxy::RealObjectFromInterface(&foreign), nullptr);
     EXPECT_EQ(KXProxy::RealObjectFromInterface(nullptr), nullptr);
+}
+
+TEST(Proxy, AProxyWithoutAPartOrADocumentIsReported)
+{
+    kxtest::host();
+    const kxtest::AssertionLog log;
+    const FieldProxy orphan(nullptr);
+    EXPECT_EQ(orphan.getDocument(), nullptr);
+    Field loose(nullptr);
+    FieldProxy unhoused(&loose);
+    unhoused.disconnect(&loose);
+    EXPECT_EQ(unhoused.getRealObject(), nullptr);
+    EXPECT_THAT(log.failures(), testing::ElementsAre("realObject", "document", "document", "document"));
 }
 
 TEST(Proxy, APartWithoutAProxyOffersNothing)

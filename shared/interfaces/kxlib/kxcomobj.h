@@ -138,6 +138,9 @@ class KXLIB_API KXConnectionPoint : public CCmdTarget
     } m_xConnPt;
 
 private:
+    // What XConnPt's Advise and Unadvise do; the overridable steps may throw, which those turn into a status.
+    HRESULT advise(IUnknown* sink, DWORD* cookie);
+    HRESULT unadvise(DWORD cookie);
     void addSink(IUnknown* sink, DWORD cookie);
 
     CCmdTarget* m_pParent = nullptr;
