@@ -111,7 +111,7 @@ public:
     // Framework overrides.
     BOOL OnScroll(UINT scrollCode, UINT position, BOOL doScroll = TRUE) override;
     BOOL OnScrollBy(CSize size, BOOL doScroll = TRUE) override;
-    virtual BOOL IsSelected(const CObject* object) const;
+    BOOL IsSelected(const CObject* object) const override;
     void OnInitialUpdate() override;
     void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
     BOOL PreTranslateMessage(MSG* message) override;
