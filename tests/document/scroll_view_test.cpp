@@ -127,6 +127,30 @@ TEST_F(ScrollView, CtrlAndTheWheelStepThroughTheZoomSeriesWithinItsLimits)
     EXPECT_EQ(view->getMagnificationStyle(), KXScrollView::explicitRatio);
 }
 
+TEST_F(ScrollView, CtrlAndTheWheelLeaveARatioBeyondTheLimitsAloneUnlessTheyStepBackFromIt)
+{
+    struct Case
+    {
+        unsigned short numerator, denominator;
+        short delta;
+        unsigned short expectedNumerator, expectedDenominator;
+    };
+    const Case cases[] = {
+        {13, 3, WHEEL_DELTA, 13, 3},     // 433%: already past the upper limit
+        {1, 5, -WHEEL_DELTA, 1, 5},      // 20%: already below the lower limit
+        {1000, 1, WHEEL_DELTA, 1000, 1}, // 100000% has no 16-bit percentage
+        {1000, 1, -WHEEL_DELTA, 65535, 100}, {13, 3, -WHEEL_DELTA, 390, 100},
+    };
+    for (const Case& test : cases) {
+        view->setMagnification(test.numerator, test.denominator);
+        view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, test.delta), 0);
+        unsigned short numerator = 0, denominator = 0;
+        view->getMagnification(numerator, denominator);
+        EXPECT_EQ(std::pair(numerator, denominator), std::pair(test.expectedNumerator, test.expectedDenominator))
+            << test.numerator << "/" << test.denominator << ", delta " << test.delta;
+    }
+}
+
 TEST_F(ScrollView, TheWheelScrollsOneLineForEachMessageThatCompletesANotch)
 {
     struct Case
