@@ -81,6 +81,10 @@ TEST_F(ScrollView, FitStylesFitTheLargerOrTheSmallerFactorAndNeverEnlarge)
     view->setMagnification(KXScrollView::fitLarger);
     EXPECT_EQ(view->percent(), 100 * (8 * dpiY - bar) / (10 * dpiY)) << "the height less the horizontal bar";
     EXPECT_LT(view->percent(), 80);
+    const unsigned short fitted = view->percent();
+    view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), 0);
+    EXPECT_EQ(view->percent(), fitted) << "the wheel keeps the style, and the style fits again";
+    EXPECT_EQ(view->getMagnificationStyle(), KXScrollView::fitLarger);
 
     view->pageSize = {2 * kInch, 3 * kInch};
     for (auto style : {KXScrollView::fitLarger, KXScrollView::fitSmaller}) {
