@@ -11,6 +11,7 @@
 #include "core/kxassert.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace KXLib300 {
@@ -44,17 +45,14 @@ constexpr LPARAM kMagnificationHint = 1;
 /// One notch of the wheel.
 constexpr long kWheelNotch = WHEEL_DELTA;
 
-/// The next percentage of a Ctrl+wheel step: a tenth more or less, within the interactive limits.
-unsigned short nextZoom(unsigned short current, bool forward)
+/// The next percentage of a Ctrl+wheel step: a tenth more or less, within the interactive limits. A percentage
+/// already beyond the limit in the step's direction stays.
+int nextZoom(int current, bool forward)
 {
     const int step = static_cast<int>(current * 0.1);
     if (forward)
-        return current >= KXScrollView::kMaxZoom
-                   ? current
-                   : static_cast<unsigned short>(std::min<int>(current + step, KXScrollView::kMaxZoom));
-    return current <= KXScrollView::kMinZoom
-               ? current
-               : static_cast<unsigned short>(std::max<int>(current - step, KXScrollView::kMinZoom));
+        return current >= KXScrollView::kMaxZoom ? current : std::min<int>(current + step, KXScrollView::kMaxZoom);
+    return current <= KXScrollView::kMinZoom ? current : std::max<int>(current - step, KXScrollView::kMinZoom);
 }
 
 } // namespace
@@ -105,7 +103,7 @@ void KXScrollView::updateScrollSizes()
     TwipSize total, page, line;
     if (!getScrollSizes(total, page, line))
         return;
-    KX_ASSERT(total.cx != 0 && total.cy != 0);
+    KX_VERIFY_TEXT(total.cx != 0 && total.cy != 0, "sizeTotal.cx != 0 && sizeTotal.cy != 0");
     calcMagnification(total);
     setScrollSizes(total, page, line);
 }
@@ -158,7 +156,7 @@ void KXScrollView::setScrollSizes(TwipSize total, TwipSize page, TwipSize line)
         if (line.cx != 0 && line.cy != 0)
             linePixels = port.docSizeToViewSize(line);
     }
-    KX_ASSERT(totalPixels.cx >= 0 && totalPixels.cy >= 0);
+    KX_VERIFY_TEXT(totalPixels.cx >= 0 && totalPixels.cy >= 0, "sizeInPixels.cx >= 0 && sizeInPixels.cy >= 0");
     if (IsWindows95()) {
         // Scroll positions there are 16-bit.
         totalPixels.cx = std::min<LONG>(totalPixels.cx, 0x7FFF);
@@ -335,9 +333,13 @@ LRESULT KXScrollView::OnMouseWheel(WPARAM wParam, LPARAM lParam)
 
 void KXScrollView::zoomByWheel(short delta)
 {
-    const auto current = static_cast<unsigned short>(::MulDiv(magNumerator, 100, magDenominator));
-    magNumerator = nextZoom(current, delta > 0);
-    magDenominator = 100;
+    // A ratio beyond the limits stays as it is when the step leaves its percentage unchanged; the percentage of a
+    // ratio above 65535% does not fit the numerator, and a step back from it comes down to the largest that does.
+    const int current = ::MulDiv(magNumerator, 100, magDenominator);
+    if (const int next = nextZoom(current, delta > 0); next != current) {
+        magNumerator = static_cast<unsigned short>(std::min<int>(next, USHRT_MAX));
+        magDenominator = 100;
+    }
     // The style stays: in a fit style the next size update computes the fit again.
     updateScrollSizes();
     OnUpdate(this, kMagnificationHint, nullptr);

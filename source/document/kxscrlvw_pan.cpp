@@ -96,12 +96,13 @@ double panningDelay(int distance, int extent)
     return 90.0 / std::exp(distance / (extent * 0.4) * 10.0) / 30.0;
 }
 
-/// The pixels of one step for a delay below one tick; far from the origin the quotient would leave the 32-bit
-/// range, and a step of a whole client extent is then as fast as is useful.
-int panningStep(double delay, int extent)
+/// The pixels of one step for a delay below one tick. Far from the origin the quotient leaves the 32-bit range; a
+/// step of the whole scrolling `range` already reaches its end, so no longer step scrolls any further.
+int panningStep(double delay, int range)
 {
     const double step = 1.0 / delay;
-    return step >= static_cast<double>(std::max(extent, 1)) ? std::max(extent, 1) : static_cast<int>(step);
+    const int longest = std::max(range, 1);
+    return step >= static_cast<double>(longest) ? longest : static_cast<int>(step);
 }
 
 } // namespace
@@ -161,7 +162,7 @@ void KXScrollView::startPanning(CPoint point)
         return;
     }
     if (useWindow) {
-        KX_ASSERT(bmpWin == nullptr);
+        KX_VERIFY_TEXT(bmpWin == nullptr, "bmpWin == 0");
         CPoint onScreen = panOrigin;
         ClientToScreen(&onScreen);
         bmpWin = new KXPanningBmpWnd;
@@ -232,7 +233,7 @@ void KXScrollView::panningView()
     GetClientRect(&client);
     int stepX = 1, stepY = 1;
     // One axis: whether it moves this tick, and by how much.
-    auto axis = [this](KXBool flag, int distance, int extent, double& counter, int& step) {
+    auto axis = [this](KXBool flag, int distance, int extent, int range, double& counter, int& step) {
         if (!flag || distance <= kDeadZone) {
             counter = 0;
             return false;
@@ -241,14 +242,16 @@ void KXScrollView::panningView()
         if (counter <= 1) {
             counter = panningDelay(distance, extent);
             if (counter < 1)
-                step = panningStep(counter, extent);
+                step = panningStep(counter, range);
             return true;
         }
         counter -= 1;
         return false;
     };
-    const bool vertical = axis(panVertical, std::abs(pointer.y - panOrigin.y), client.Height(), panDelayY, stepY);
-    const bool horizontal = axis(panHorizontal, std::abs(pointer.x - panOrigin.x), client.Width(), panDelayX, stepX);
+    const bool vertical =
+        axis(panVertical, std::abs(pointer.y - panOrigin.y), client.Height(), panTotal.cy, panDelayY, stepY);
+    const bool horizontal =
+        axis(panHorizontal, std::abs(pointer.x - panOrigin.x), client.Width(), panTotal.cx, panDelayX, stepX);
     if (!vertical && !horizontal)
         return;
     if (!useWindow) {

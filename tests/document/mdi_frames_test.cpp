@@ -1,6 +1,7 @@
 // Frames of a multiple-document application: titles, asking document frames before closing, resizing.
 #include "app_fixture.h"
 #include "scroll_fixture.h"
+#include "support/faults.h"
 
 namespace {
 
@@ -151,6 +152,86 @@ TEST(MdiFrameSettings, SettingAndDeviceModeChangesReachTheApplication)
     frame->DestroyWindow();
     EXPECT_THAT(app.changes, ::testing::ElementsAre(std::pair<unsigned long, CString>(SPI_SETDESKWALLPAPER, L"intl"),
                                                     std::pair<unsigned long, CString>(0, L"windows")));
+}
+
+} // namespace
+
+namespace {
+
+/// An application whose help is a help file; what it asks of WinHelp is recorded instead of shown.
+class HelpApp : public kxtest::TestApp
+{
+public:
+    HelpApp()
+    {
+        helpManager.setFormat(KXLib300::winHelpFormat);
+        helpManager.setDirectory(L"C:\\help\\");
+        helpManager.setBaseName(L"guide");
+    }
+};
+
+struct HelpRequest
+{
+    HWND window;
+    UINT command;
+    ULONG_PTR data;
+    bool operator==(const HelpRequest&) const = default;
+};
+std::vector<HelpRequest> helpRequests;
+
+/// Counts the requests to end its tracking mode.
+class TrackingWindow : public CWnd
+{
+public:
+    int cancels = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CANCELMODE)
+            ++cancels;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(MdiFrameHelp, HelpCommandsEndEveryTrackingModeAndAskTheApplicationForTheLastActivePopup)
+{
+    const kxtest::FreshModuleState state;
+    HelpApp app;
+    helpRequests.clear();
+    const kxtest::ImportPatch patch(
+        kxtest::kLibrary, "WinHelpW", +[](HWND window, const wchar_t*, UINT command, ULONG_PTR data) -> BOOL {
+            helpRequests.push_back({window, command, data});
+            return TRUE;
+        });
+    auto* frame = new MainFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"Sketch", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    TrackingWindow inside, capturing;
+    ASSERT_TRUE(inside.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, 1));
+    ASSERT_TRUE(
+        capturing.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE, CRect(400, 0, 410, 10), nullptr, 0));
+    capturing.SetCapture();
+    frame->SendMessage(WM_COMMAND, 0xE146);
+    EXPECT_GE(inside.cancels, 1) << "a window inside the frame";
+    EXPECT_GE(capturing.cancels, 1) << "the window that holds the capture";
+
+    // With a popup of the frame active, help is about the popup.
+    TrackingWindow popup;
+    ASSERT_TRUE(
+        popup.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE, CRect(0, 300, 50, 350), frame, 0));
+    popup.SetActiveWindow();
+    kxtest::pumpMessages();
+    frame->SendMessage(WM_COMMAND, 0xE142);
+    frame->SendMessage(WM_COMMAND, 0xE147);
+    frame->SendMessage(WM_COMMAND, 0xE144);
+    EXPECT_THAT(helpRequests, ::testing::ElementsAre(HelpRequest{frame->m_hWnd, HELP_CONTEXT, 0x20000},
+                                                     HelpRequest{popup.m_hWnd, HELP_INDEX, 0},
+                                                     HelpRequest{popup.m_hWnd, HELP_INDEX, 0},
+                                                     HelpRequest{popup.m_hWnd, HELP_HELPONHELP, 0}));
+    popup.DestroyWindow();
+    capturing.DestroyWindow();
+    inside.DestroyWindow();
+    frame->DestroyWindow();
 }
 
 } // namespace

@@ -131,6 +131,18 @@ TEST_F(Panning, DraggingWithTheMiddleButtonEndsAtTheRelease)
     EXPECT_FALSE(view->isPanning());
 }
 
+TEST_F(Panning, APointerFarFromTheOriginReachesTheEndOfTheDocumentInOneStep)
+{
+    middleClick(origin);
+    ASSERT_TRUE(view->isPanning());
+    // Almost half the client height away, one step is some 25000 pixels: more than the whole document.
+    moveMouse(view->m_hWnd, CPoint(origin.x, client.bottom - 3));
+    ASSERT_TRUE(pumpUntil([&] { return view->GetScrollPosition().y > 0; }));
+    EXPECT_EQ(view->GetScrollPosition().y, view->GetScrollLimit(SB_VERT));
+    typeKey(VK_ESCAPE);
+    EXPECT_FALSE(view->isPanning());
+}
+
 TEST_F(Panning, AKeyEndsPanningAndIsSwallowed)
 {
     middleClick(origin);

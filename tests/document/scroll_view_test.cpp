@@ -81,6 +81,10 @@ TEST_F(ScrollView, FitStylesFitTheLargerOrTheSmallerFactorAndNeverEnlarge)
     view->setMagnification(KXScrollView::fitLarger);
     EXPECT_EQ(view->percent(), 100 * (8 * dpiY - bar) / (10 * dpiY)) << "the height less the horizontal bar";
     EXPECT_LT(view->percent(), 80);
+    const unsigned short fitted = view->percent();
+    view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), 0);
+    EXPECT_EQ(view->percent(), fitted) << "the wheel keeps the style, and the style fits again";
+    EXPECT_EQ(view->getMagnificationStyle(), KXScrollView::fitLarger);
 
     view->pageSize = {2 * kInch, 3 * kInch};
     for (auto style : {KXScrollView::fitLarger, KXScrollView::fitSmaller}) {
@@ -125,6 +129,30 @@ TEST_F(ScrollView, CtrlAndTheWheelStepThroughTheZoomSeriesWithinItsLimits)
         backward.push_back(wheelWithCtrl(-WHEEL_DELTA));
     EXPECT_THAT(backward, ::testing::ElementsAre(90, 81, 73, 66, 60, 54, 49, 45, 41, 37, 34, 31, 28, 26, 25, 25));
     EXPECT_EQ(view->getMagnificationStyle(), KXScrollView::explicitRatio);
+}
+
+TEST_F(ScrollView, CtrlAndTheWheelLeaveARatioBeyondTheLimitsAloneUnlessTheyStepBackFromIt)
+{
+    struct Case
+    {
+        unsigned short numerator, denominator;
+        short delta;
+        unsigned short expectedNumerator, expectedDenominator;
+    };
+    const Case cases[] = {
+        {13, 3, WHEEL_DELTA, 13, 3},     // 433%: already past the upper limit
+        {1, 5, -WHEEL_DELTA, 1, 5},      // 20%: already below the lower limit
+        {1000, 1, WHEEL_DELTA, 1000, 1}, // 100000% has no 16-bit percentage
+        {1000, 1, -WHEEL_DELTA, 65535, 100}, {13, 3, -WHEEL_DELTA, 390, 100},
+    };
+    for (const Case& test : cases) {
+        view->setMagnification(test.numerator, test.denominator);
+        view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, test.delta), 0);
+        unsigned short numerator = 0, denominator = 0;
+        view->getMagnification(numerator, denominator);
+        EXPECT_EQ(std::pair(numerator, denominator), std::pair(test.expectedNumerator, test.expectedDenominator))
+            << test.numerator << "/" << test.denominator << ", delta " << test.delta;
+    }
 }
 
 TEST_F(ScrollView, TheWheelScrollsOneLineForEachMessageThatCompletesANotch)

@@ -80,6 +80,8 @@ public:
     virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
     /// The frame that holds the active view was activated (WA_ACTIVE...) or deactivated (WA_INACTIVE).
     virtual void OnActivateFrame(UINT state, CFrameWnd* frame);
+    /// Whether `object` (an item of the document, say) is selected in this view. The base selects nothing.
+    virtual BOOL IsSelected(const CObject* object) const;
 
     // Printing: OnPreparePrinting chooses the printer (the base through DoPreparePrinting), OnBeginPrinting and
     // OnEndPrinting bracket the job, and OnPrint draws one page (the base through OnDraw).
