@@ -85,11 +85,6 @@ void CView::OnActivateView(BOOL activate, CView* activated, CView*)
 
 void CView::OnActivateFrame(UINT, CFrameWnd*) {}
 
-BOOL CView::IsSelected(const CObject*) const
-{
-    return FALSE;
-}
-
 BOOL CView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
     if (CWnd::OnCmdMsg(id, code, extra, handlerInfo))
