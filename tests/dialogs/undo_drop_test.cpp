@@ -128,6 +128,74 @@ TEST(UndoDropPointer, AboveTheListNothingIsChosenAndTheReleaseCancels)
     EXPECT_EQ(shown, L"Cancel");
 }
 
+TEST(UndoDropPointer, LeavingTheDialogChoosesNothing)
+{
+    KXUndoRedoDlg dialog(CPoint(120, 90), kFive, kUndo);
+    t_dialog = &dialog;
+    int count = -1;
+    CString shown;
+    kxtest::IdleScript script({releaseTheOpeningClick(),
+                               [] {
+                                   kxtest::moveMouse(list(), entry(2));
+                                   kxtest::pumpMessages();
+                               },
+                               [&] {
+                                   ASSERT_EQ(selected(), 3);
+                                   CRect area;
+                                   GetClientRect(dropDown(), &area);
+                                   kxtest::moveMouse(list(), CPoint(area.right + 10, entry(2).y));
+                                   kxtest::pumpMessages();
+                                   count = selected();
+                                   shown = caption();
+                               },
+                               [] {
+                                   kxtest::pressButton();
+                                   kxtest::releaseButton();
+                               }});
+    kxtest::pressButton();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(shown, L"Cancel");
+}
+
+TEST(UndoDropPointer, AnEmptyListOrAnotherCommandEndsWithoutACaptionForTheAction)
+{
+    const struct
+    {
+        KXStringArray entries;
+        UINT command;
+        int pointAt;
+        INT_PTR result;
+        std::vector<CString> captions;
+    } cases[] = {
+        {KXStringArray(), kUndo, -1, IDCANCEL, {L"Cancel"}},
+        {kFive, 57600, 2, IDOK, {L"Cancel", L""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        KXUndoRedoDlg dialog(CPoint(120, 90), c.entries, c.command);
+        t_dialog = &dialog;
+        std::vector<CString> captions;
+        kxtest::IdleScript script({releaseTheOpeningClick(), [&] { captions.push_back(caption()); },
+                                   [&] {
+                                       if (c.pointAt < 0)
+                                           return;
+                                       kxtest::moveMouse(list(), entry(c.pointAt));
+                                       kxtest::pumpMessages();
+                                       captions.push_back(caption());
+                                   },
+                                   [] {
+                                       kxtest::pressButton();
+                                       kxtest::releaseButton();
+                                   }});
+        kxtest::pressButton();
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(captions, c.captions);
+    }
+}
+
 TEST(UndoDropSize, TheListFitsTheEarliestOfTheLongestEntries)
 {
     // Equally long by count, but not by width: the earlier one sets the width.
