@@ -61,12 +61,10 @@ HWND findDescendant(HWND window, int id)
 }
 
 /// Moves the controls of `container` whose top is at or below `edge` (in `reference`'s coordinates) down by `grow`;
-/// a nested container grows its stc32 placeholder instead and moves its own controls.
-void moveControlsBelow(HWND container, HWND reference, int edge, int grow, HWND skip)
+/// a nested container, such as the panel, grows its stc32 placeholder by as much and moves its own controls.
+void moveControlsBelow(HWND container, HWND reference, int edge, int grow)
 {
     for (HWND child = ::GetWindow(container, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (child == skip)
-            continue;
         const RECT rect = rectIn(child, container);
         const RECT seen = rectIn(child, reference);
         if (::GetDlgCtrlID(child) == stc32 && container != reference) {
@@ -75,7 +73,7 @@ void moveControlsBelow(HWND container, HWND reference, int edge, int grow, HWND 
             ::SetWindowPos(child, nullptr, rect.left, rect.top + grow, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         } else if ((::GetWindowLongW(child, GWL_STYLE) & WS_CHILD) && ::GetWindow(child, GW_CHILD) &&
                    (::GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
-            moveControlsBelow(child, reference, edge, grow, skip);
+            moveControlsBelow(child, reference, edge, grow);
         }
     }
 }
@@ -384,11 +382,16 @@ void KXSimpleFileDialog::addToolBarButtons()
                        SWP_NOMOVE | SWP_NOZORDER);
     }
     if (growY > 0)
-        moveControlsBelow(dialog, dialog, listRect.bottom, growY, m_hWnd);
+        moveControlsBelow(dialog, dialog, listRect.bottom, growY);
     ::SetWindowPos(list->GetSafeHwnd(), nullptr, 0, 0, widthOf(listRect) + growX, heightOf(listRect) + growY,
                    SWP_NOMOVE | SWP_NOZORDER);
 
     const RECT grown = rectIn(list->GetSafeHwnd(), dialog);
+    // Wine puts the file list back over the hidden list box lst1 once the first folder change is over, so the box
+    // takes the list's new place too; Windows does not use the box in this dialog, so moving it costs nothing there.
+    if (const HWND placeholder = ::GetDlgItem(dialog, lst1))
+        ::SetWindowPos(placeholder, nullptr, grown.left, grown.top, widthOf(grown), heightOf(grown),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     m_listSize = {widthOf(grown), heightOf(grown)};
     m_placesBar.SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(m_placesButtonWidth, PlacesBtnHt));
 }
