@@ -268,11 +268,17 @@ void KXSimpleFileDialog::addToolBarButtons()
                        SWP_NOMOVE | SWP_NOZORDER);
     }
     if (growY > 0)
-        moveControlsBelow(dialog, listRect.bottom, 0, growY, m_hWnd);
+        // The panel is moved too, so that its stc32 placeholder grows with the list.
+        moveControlsBelow(dialog, listRect.bottom, 0, growY, nullptr);
     ::SetWindowPos(list->GetSafeHwnd(), nullptr, 0, 0, widthOf(listRect) + growX, heightOf(listRect) + growY,
                    SWP_NOMOVE | SWP_NOZORDER);
 
     const RECT grown = rectIn(list->GetSafeHwnd(), dialog);
+    // Wine puts the file list back over the hidden list box lst1 once the first folder change is over, so the box
+    // takes the list's new place too; Windows does not use the box in this dialog, so moving it costs nothing there.
+    if (const HWND placeholder = ::GetDlgItem(dialog, lst1))
+        ::SetWindowPos(placeholder, nullptr, grown.left, grown.top, widthOf(grown), heightOf(grown),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     m_listSize = {widthOf(grown), heightOf(grown)};
     m_placesBar.SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(m_placesButtonWidth, PlacesBtnHt));
 }

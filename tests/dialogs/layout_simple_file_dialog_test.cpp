@@ -73,6 +73,55 @@ TEST(LayoutSimpleFileDialog, PlacesButtonsGoToTheirFoldersAndShowWhereTheDialogI
     EXPECT_NE(personalPressed, 0);
 }
 
+/// What the one-time layout changes: the dialog's height, the panel's placeholder and the rows below the file list.
+struct Heights
+{
+    int dialog = 0, placeholder = 0, nameTop = 0, listBottom = 0;
+};
+
+Heights heightsOf(HWND dialog, HWND panel)
+{
+    RECT outer, placeholder, name, list;
+    GetWindowRect(dialog, &outer);
+    GetWindowRect(GetDlgItem(panel, stc32), &placeholder);
+    GetWindowRect(GetDlgItem(dialog, edt1), &name);
+    GetWindowRect(GetDlgItem(dialog, lst2), &list);
+    return {outer.bottom - outer.top, placeholder.bottom - placeholder.top, name.top - outer.top,
+            list.bottom - outer.top};
+}
+
+/// Notes the heights as they stand before the first folder change lays the dialog out.
+class Measured : public KXSimpleFileDialog
+{
+public:
+    Measured() : KXSimpleFileDialog(TRUE, L"rpt") {}
+    Heights beforeLayout;
+
+protected:
+    void OnInitDone() override
+    {
+        KXSimpleFileDialog::OnInitDone();
+        beforeLayout = heightsOf(GetParent()->m_hWnd, m_hWnd);
+    }
+};
+
+TEST(LayoutSimpleFileDialog, TheLayoutGrowsTheDialogThePlaceholderAndMovesTheRowsBelowTheList)
+{
+    Measured dialog;
+    Heights afterLayout;
+    const kxtest::ModalAnswers answers({[&](HWND window) {
+        afterLayout = heightsOf(window, GetParent(placesBarOf(window)));
+        kxtest::Picture(window).save(L"layout-simple-file-dialog-plain");
+        kxtest::press(IDCANCEL)(window);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    const int growth = afterLayout.dialog - dialog.beforeLayout.dialog;
+    ASSERT_GT(growth, 0);
+    EXPECT_EQ(afterLayout.placeholder - dialog.beforeLayout.placeholder, growth);
+    EXPECT_EQ(afterLayout.nameTop - dialog.beforeLayout.nameTop, growth);
+    EXPECT_EQ(afterLayout.listBottom - dialog.beforeLayout.listBottom, growth) << "the file list fills the new room";
+}
+
 TEST(LayoutSimpleFileDialog, TheHostsCheckBoxShowsItsLabelAndStateAndTheFileIsReturned)
 {
     const kxtest::TempFolder folder;

@@ -111,4 +111,33 @@ TEST(PropsDialog, AReadOnlyDialogLocksTheFieldsAndOkStillConfirms)
     EXPECT_TRUE(fixture.document.getSaveThumbnail());
 }
 
+TEST(PropsDialog, TheStatisticsShowAnEditingTimeOnlyWithACreationDate)
+{
+    for (const bool created : {true, false}) {
+        SCOPED_TRACE(created);
+        Fixture fixture;
+        KXLib300::KXSummInfo& info = *fixture.document.getSummInfo();
+        if (!created)
+            info.initialize();
+        info.SetLastAuthor(L"Bea");
+        ASSERT_EQ(info.GetCreateDate().IsEmpty(), !created);
+        KXDocPropertiesDialog dialog(&fixture.document, nullptr, 1);
+        CString lastAuthor, createdText, editTime;
+        const kxtest::ModalAnswers answers({[&](HWND sheet) {
+            SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+            const HWND page = currentPage(sheet);
+            lastAuthor = afx::windowText(GetDlgItem(page, IDC_DOC_LAST_AUTHOR));
+            createdText = afx::windowText(GetDlgItem(page, IDC_DOC_CREATED));
+            editTime = afx::windowText(GetDlgItem(page, IDC_DOC_EDITING_TIME));
+            if (created)
+                kxtest::Picture(sheet).save(L"props-statistics");
+            kxtest::press(IDOK)(sheet);
+        }});
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(lastAuthor, L"Bea");
+        EXPECT_EQ(createdText, CString(info.GetCreateDate()));
+        EXPECT_EQ(editTime.IsEmpty(), !created) << editTime.GetString();
+    }
+}
+
 } // namespace

@@ -106,6 +106,47 @@ TEST(SheetExWizard, HidingHelpWidensTheButtonsAndKeepsTheirGaps)
     wizard.DestroyWindow();
 }
 
+TEST(SheetExWizard, HidingHelpCountsOnlyTheButtonsThatExist)
+{
+    struct Case
+    {
+        int removed;
+        std::vector<int> moved; ///< How far each of Cancel, Finish, Next and Back moves right, less the shift.
+    };
+    for (const Case& c : {Case{kFinish, {-8, 0, -16, -24}}, Case{IDCANCEL, {0, 0, 0, 0}}}) {
+        SCOPED_TRACE(c.removed);
+        kxtest::TestWindow owner;
+        Page first(L"First");
+        Sheet wizard(L"Wizard");
+        wizard.m_psh.dwFlags |= PSH_HASHELP;
+        first.m_psp.dwFlags |= PSP_HASHELP;
+        wizard.AddPage(&first);
+        wizard.SetWizardMode();
+        ASSERT_TRUE(wizard.Create(&owner));
+        kxtest::pumpMessages();
+        const int ids[] = {IDCANCEL, kFinish, kNext, kBack};
+        std::vector<CRect> before;
+        for (const int id : ids)
+            before.push_back(placeOf(wizard, id));
+        const int shift = placeOf(wizard, kHelp).right - before[0].right;
+        ASSERT_GT(shift, 0);
+        ::DestroyWindow(::GetDlgItem(wizard.m_hWnd, c.removed));
+
+        wizard.hideHelpBotton();
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(wizard.m_hWnd, kHelp)));
+        for (int n = 0; n < 4; ++n) {
+            if (ids[n] == c.removed)
+                continue;
+            SCOPED_TRACE(ids[n]);
+            const bool moves = c.removed != IDCANCEL;
+            const CRect after = placeOf(wizard, ids[n]);
+            EXPECT_EQ(after.left, before[n].left + (moves ? shift + c.moved[n] : 0));
+            EXPECT_EQ(after.Width(), before[n].Width() + (moves ? 8 : 0));
+        }
+        wizard.DestroyWindow();
+    }
+}
+
 TEST(SheetExLive, APageAddedWhileShownGetsOnlyTheHeaderTextsItHas)
 {
     kxtest::TestWindow owner;

@@ -29,8 +29,37 @@ public:
         setTemplate(m_layout.get());
     }
 
+    int helpRequests = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMANDHELP)
+            ++helpRequests;
+        return KXPropertyPage::WindowProc(message, wParam, lParam);
+    }
+
 private:
     DialogTemplateBuilder m_layout;
+};
+
+/// A sheet that counts the requests for help it is sent.
+class HelpSheet : public KXPropertySheet
+{
+public:
+    using KXPropertySheet::hideHelpBotton;
+    using KXPropertySheet::KXPropertySheet;
+    int helpRequests = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMANDHELP) {
+            ++helpRequests;
+            return TRUE;
+        }
+        return KXPropertySheet::WindowProc(message, wParam, lParam);
+    }
 };
 
 CRect placeOf(HWND parent, HWND child)
@@ -157,6 +186,72 @@ TEST(SheetFont, PagesTakeTheFontOnceAndLieInThePageArea)
     kxtest::pumpMessages();
     EXPECT_EQ(placeOf(first.m_hWnd, first.GetDlgItem(kEdit)->m_hWnd), editOnFirst);
     sheet.DestroyWindow();
+}
+
+TEST(SheetHelp, TheHelpCommandGoesToTheActivePageAndTheCaptionsHelpToTheSheet)
+{
+    kxtest::TestWindow owner;
+    Page first(501, L"First");
+    Page second(502, L"Second");
+    HelpSheet sheet(L"Help");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    ASSERT_TRUE(sheet.Create(&owner));
+    kxtest::pumpMessages();
+    sheet.SetActivePage(&second);
+    sheet.SendMessage(WM_COMMAND, ID_HELP);
+    EXPECT_EQ(first.helpRequests, 0);
+    EXPECT_EQ(second.helpRequests, 1);
+    EXPECT_EQ(sheet.helpRequests, 0);
+    sheet.SendMessage(WM_SYSCOMMAND, SC_CONTEXTHELP | 2);
+    EXPECT_EQ(sheet.helpRequests, 1);
+    EXPECT_EQ(second.helpRequests, 1);
+    EXPECT_TRUE(::IsWindow(sheet.m_hWnd));
+    sheet.DestroyWindow();
+}
+
+TEST(SheetHelp, HidingHelpMovesOkAndCancelToWhereItEnded)
+{
+    kxtest::TestWindow owner;
+    Page first(501, L"First");
+    HelpSheet sheet(L"Help");
+    sheet.m_psh.dwFlags |= PSH_HASHELP;
+    sheet.AddPage(&first);
+    ASSERT_TRUE(sheet.Create(&owner));
+    kxtest::pumpMessages();
+    const ButtonRow before = rowOf(sheet);
+    sheet.hideHelpBotton();
+    const ButtonRow after = rowOf(sheet);
+    const int shift = before.help.right - before.cancel.right;
+    ASSERT_GT(shift, 0);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(sheet.m_hWnd, kHelp)));
+    EXPECT_TRUE(sheet.GetExStyle() & WS_EX_CONTEXTHELP);
+    EXPECT_EQ(after.ok, CRect(before.ok) + CPoint(shift, 0));
+    EXPECT_EQ(after.cancel, CRect(before.cancel) + CPoint(shift, 0));
+    EXPECT_EQ(after.apply, before.apply);
+    sheet.DestroyWindow();
+}
+
+TEST(SheetInitialPage, APageOfAnotherClassIsPassedOver)
+{
+    DialogTemplateBuilder layout(180, 70, L"Plain", WS_CHILD | WS_DISABLED | WS_CAPTION, L"Tahoma", 8);
+    CPropertyPage plain;
+    plain.m_psp.pResource = layout.get();
+    plain.m_psp.dwFlags |= PSP_DLGINDIRECT;
+    Page first(501, L"First");
+    Page second(502, L"Second");
+    KXPropertySheet sheet(L"Mixed");
+    sheet.AddPage(&plain);
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.setInitialPageID(502);
+    CPropertyPage* opened = nullptr;
+    const kxtest::ModalAnswers answers({[&](HWND dialog) {
+        opened = sheet.GetActivePage();
+        kxtest::press(IDCANCEL)(dialog);
+    }});
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(opened, &second);
 }
 
 } // namespace

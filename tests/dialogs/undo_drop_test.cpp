@@ -55,6 +55,15 @@ CString caption()
     return afx::windowText(GetDlgItem(dropDown(), IDCANCEL));
 }
 
+/// Moves the pointer to a point of the list and waits until the list has `count` entries selected and the button
+/// shows the caption for them. Real input reaches the queue in its own time.
+void moveAndWait(CPoint point, int count)
+{
+    kxtest::moveMouse(list(), point);
+    EXPECT_TRUE(kxtest::pumpUntil([count] { return selected() == count; })) << "selected: " << selected();
+    kxtest::pumpMessages(); // the notification that the list posts
+}
+
 /// Waits for the drop-down to show, then lets go of the opening click, which must not end it.
 std::function<void()> releaseTheOpeningClick()
 {
@@ -77,8 +86,7 @@ TEST(UndoDropPointer, TheTopEntriesFollowThePointerAndTheReleaseChoosesThem)
     std::vector<std::pair<int, CString>> seen;
     const auto moveTo = [&](int index) {
         return [&seen, index] {
-            kxtest::moveMouse(list(), entry(index));
-            kxtest::pumpMessages();
+            moveAndWait(entry(index), index + 1);
             seen.emplace_back(selected(), caption());
             EXPECT_EQ(GetCapture(), list());
         };
@@ -106,15 +114,10 @@ TEST(UndoDropPointer, AboveTheListNothingIsChosenAndTheReleaseCancels)
     t_dialog = &dialog;
     CString shown;
     int count = -1;
-    kxtest::IdleScript script({releaseTheOpeningClick(),
-                               [] {
-                                   kxtest::moveMouse(list(), entry(0));
-                                   kxtest::pumpMessages();
-                               },
+    kxtest::IdleScript script({releaseTheOpeningClick(), [] { moveAndWait(entry(0), 1); },
                                [&] {
                                    EXPECT_EQ(caption(), L"Redo 1 action");
-                                   kxtest::moveMouse(list(), CPoint(entry(0).x, -4));
-                                   kxtest::pumpMessages();
+                                   moveAndWait(CPoint(entry(0).x, -4), 0);
                                    count = selected();
                                    shown = caption();
                                },
@@ -126,6 +129,73 @@ TEST(UndoDropPointer, AboveTheListNothingIsChosenAndTheReleaseCancels)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(shown, L"Cancel");
+}
+
+TEST(UndoDropPointer, LeavingTheDialogChoosesNothing)
+{
+    KXUndoRedoDlg dialog(CPoint(120, 90), kFive, kUndo);
+    t_dialog = &dialog;
+    int count = -1;
+    CString shown;
+    kxtest::IdleScript script({releaseTheOpeningClick(), [] { moveAndWait(entry(2), 3); },
+                               [&] {
+                                   CRect area;
+                                   GetClientRect(dropDown(), &area);
+                                   moveAndWait(CPoint(area.right + 10, entry(2).y), 0);
+                                   count = selected();
+                                   shown = caption();
+                               },
+                               [] {
+                                   kxtest::pressButton();
+                                   kxtest::releaseButton();
+                               }});
+    kxtest::pressButton();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(shown, L"Cancel");
+}
+
+TEST(UndoDropPointer, AnEmptyListOrAnotherCommandEndsWithoutACaptionForTheAction)
+{
+    const struct
+    {
+        KXStringArray entries;
+        UINT command;
+        int pointAt;
+        INT_PTR result;
+        std::vector<CString> captions;
+    } cases[] = {
+        {KXStringArray(), kUndo, -1, IDCANCEL, {L"Cancel"}},
+        {kFive, 57600, 2, IDOK, {L"Cancel", L""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        KXUndoRedoDlg dialog(CPoint(120, 90), c.entries, c.command);
+        t_dialog = &dialog;
+        // Away from where the drop-down opens, so that it starts with nothing chosen.
+        kxtest::moveMouse(GetDesktopWindow(), CPoint(5, 5));
+        ASSERT_TRUE(kxtest::pumpUntil([] {
+            POINT at{};
+            return GetCursorPos(&at) && at.x == 5 && at.y == 5;
+        }));
+        std::vector<CString> captions;
+        kxtest::IdleScript script({releaseTheOpeningClick(), [&] { captions.push_back(caption()); },
+                                   [&] {
+                                       if (c.pointAt < 0)
+                                           return;
+                                       moveAndWait(entry(c.pointAt), c.pointAt + 1);
+                                       captions.push_back(caption());
+                                   },
+                                   [] {
+                                       kxtest::pressButton();
+                                       kxtest::releaseButton();
+                                   }});
+        kxtest::pressButton();
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(captions, c.captions);
+    }
 }
 
 TEST(UndoDropSize, TheListFitsTheEarliestOfTheLongestEntries)

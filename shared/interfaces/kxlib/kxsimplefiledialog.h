@@ -35,12 +35,6 @@ public:
 
     static const ControlSizingInfo* GetControlSizingInfos();
 
-    // The extra check box: shown when set and the label is not empty.
-    BOOL m_bShowCheckBox = FALSE;
-    BOOL m_bCheckBoxChecked = FALSE;
-    BOOL m_bCheckBoxDisabled = FALSE;
-    KXString m_checkBoxText;
-
     using CFileDialog::GetDlgItem;
     using CFileDialog::GetWindowRect;
     using CFileDialog::ScreenToClient;
@@ -85,6 +79,14 @@ protected:
     DWORD m_placesFlags;
     int m_placesButtonWidth = 83;
     SIZE m_listSize{};
+
+public:
+    // The extra check box, set before DoModal: shown when set and the label is not empty. These four follow the
+    // dialog's own state.
+    BOOL m_bShowCheckBox = FALSE;
+    BOOL m_bCheckBoxChecked = FALSE;
+    BOOL m_bCheckBoxDisabled = FALSE;
+    KXString m_checkBoxText;
 
 private:
     void onPlacesCommand(int command);
