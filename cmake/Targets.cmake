@@ -17,3 +17,11 @@ function(kx_sources variable)
     file(GLOB sources CONFIGURE_DEPENDS ${ARGN})
     set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
+
+# The checked build (build/checked, scripts/test --checked): undefined behaviour stops the program at once, with no
+# run-time library to link, and the library's consistency checks are on from the start.
+option(KX_CHECKED "Trap undefined behaviour and turn the library's checks on" OFF)
+if(KX_CHECKED)
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fsanitize=undefined;-fsanitize-trap=undefined>")
+    add_compile_definitions(KX_CHECKED=1)
+endif()

@@ -9,6 +9,8 @@
 
 #include <kxsettings.h>
 
+#include <cstdio>
+
 namespace KXLib300 {
 
 constinit std::atomic<bool> assertionsEnabled = false;
@@ -47,6 +49,8 @@ struct Logger
 };
 
 constinit Logger logger;
+
+constinit std::atomic<long> unheardAssertions = 0;
 
 /// Taken whatever the thread-safe switch says.
 KX_INIT_STAGE(KX_INIT_RUNTIME_LOGGER) CCriticalSection loggerLock;
@@ -148,8 +152,20 @@ void DisableAssertAndRuntimeLoggingForKXLIB()
 
 void ReportAssertion(const char* file, int line, const char* expression)
 {
-    if (const AssertToLogfileFn assertion = logger.assertion)
+    if (const AssertToLogfileFn assertion = logger.assertion) {
         assertion(file, line, expression);
+        return;
+    }
+    ++unheardAssertions;
+#ifdef KX_CHECKED
+    std::fprintf(stderr, "check failed: %s:%d: %s\n", file, line, expression);
+    std::fflush(stderr);
+#endif
+}
+
+long GetUnheardAssertionCount()
+{
+    return unheardAssertions;
 }
 
 long GetRuntimeLoggingLevel()

@@ -19,8 +19,13 @@ extern KXLIB_API std::atomic<bool> assertionsEnabled;
 KXLIB_API void InitRuntimeLogger(long level, const char* name);
 KXLIB_API void ExitRuntimeLogger();
 
-/// Hands a failed check to the logger when it has one; always returns.
+/// Hands a failed check to the logger when it has one; always returns. One that no logger hears is counted, and the
+/// checked build also writes it to the standard error.
 KXLIB_API void ReportAssertion(const char* file, int line, const char* expression);
+
+/// The failed checks that no logger heard, since the process started. The checked build's tests turn the checks on
+/// without a logger and fail a test during which this rises.
+KXLIB_API long GetUnheardAssertionCount();
 
 /// The logger's level, at most 20; 0 when it does not say.
 KXLIB_API long GetRuntimeLoggingLevel();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace KXLib300 {
@@ -79,6 +80,14 @@ constexpr long lowestResolution = 72;
 long dotsPerInch(long pixelsPerMetre)
 {
     return static_cast<long>(pixelsPerMetre * metresPerInch + 0.5);
+}
+
+/// A damaged header may give more pixels than an int holds in twips; the size is then the largest that one holds.
+long pixelsToTwips(long pixels, long dotsPerInch)
+{
+    const long long twips = static_cast<long long>(pixels) * TwipsPerInch / dotsPerInch;
+    return static_cast<long>(
+        std::clamp<long long>(twips, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 long pixelsPerMetre(long dotsPerInch)
@@ -157,14 +166,18 @@ KXBool KXDIB::IsDIBData(const void* p)
 {
     if (!p)
         return FALSE;
-    const DWORD size = *static_cast<const DWORD*>(p);
+    // The header may lie inside a bitmap file, at an offset of 14 bytes: it is copied, not read in place.
+    DWORD size = 0;
+    std::memcpy(&size, p, sizeof size);
     if (size == sizeof(BITMAPCOREHEADER)) {
-        const auto& h = *static_cast<const BITMAPCOREHEADER*>(p);
+        BITMAPCOREHEADER h;
+        std::memcpy(&h, p, sizeof h);
         return h.bcWidth != 0 && h.bcHeight != 0 && h.bcPlanes == 1 && isPermittedDepth(h.bcBitCount, {1, 4, 8, 24});
     }
     if (size != sizeof(BITMAPINFOHEADER))
         return FALSE;
-    const auto& h = *static_cast<const BITMAPINFOHEADER*>(p);
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, p, sizeof h);
     return h.biWidth > 0 && h.biHeight != 0 && h.biPlanes == 1 &&
            isPermittedDepth(h.biBitCount, {1, 4, 8, 16, 24, 32}) && compressionFits(h);
 }
@@ -264,7 +277,7 @@ TwipSize KXDIB::getSize()
     if (pixels.cx == 0 && pixels.cy == 0)
         return {};
     const CSize dpi = getResolution();
-    return {pixels.cx * TwipsPerInch / dpi.cx, pixels.cy * TwipsPerInch / dpi.cy};
+    return {pixelsToTwips(pixels.cx, dpi.cx), pixelsToTwips(pixels.cy, dpi.cy)};
 }
 
 void* KXDIB::clone()
@@ -339,7 +352,8 @@ unsigned long KXDIB::createFromDIBSection(CBitmap& bitmap)
         return KXRProgrammingError;
     BITMAPINFOHEADER header = section.dsBmih;
     const unsigned long image = calculateImageSize(&header);
-    const unsigned long entries = DIBitmapColors(reinterpret_cast<BITMAPINFO*>(&header));
+    // The header alone is no BITMAPINFO, which is larger: it is counted as itself.
+    const unsigned long entries = dib_layout::colorEntries(header);
     const std::uint64_t table = dib_layout::tableBytes(header);
     OwnedBlock block(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof header + table + image);
     const LockedBlock target(block.get());

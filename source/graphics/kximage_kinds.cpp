@@ -3,7 +3,9 @@
 
 #include "graphics/global_block.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace KXLib300 {
 
@@ -20,6 +22,18 @@ long decodedDpi(long pixelsPerMetre)
     // Under 39.37 pixels a metre the resolution would round to nothing; such a file says nothing usable.
     const long dpi = static_cast<long>(pixelsPerMetre / kPelsPerMetrePerDpi);
     return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+/// The extent between two edges of a metafile's frame, in twips, rounded as MulDiv rounds. A damaged frame's edges
+/// may lie further apart than an int holds; the extent is then the largest that one holds, as its sign says.
+long frameToTwips(LONG from, LONG to)
+{
+    const long long extent = static_cast<long long>(to) - from;
+    const long long scaled = extent * kTwipsPerCentimetre;
+    const long long half = kHundredthsPerCentimetre / 2;
+    const long long twips = (scaled + (scaled < 0 ? -half : half)) / kHundredthsPerCentimetre;
+    return static_cast<long>(
+        std::clamp<long long>(twips, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -65,8 +79,8 @@ KXBool KXMetafileImage::getSize(TwipSize& size)
     ENHMETAHEADER header{};
     if (!hEmf || !GetEnhMetaFileHeader(hEmf, sizeof header, &header))
         return FALSE;
-    size.cx = MulDiv(header.rclFrame.right - header.rclFrame.left, kTwipsPerCentimetre, kHundredthsPerCentimetre);
-    size.cy = MulDiv(header.rclFrame.bottom - header.rclFrame.top, kTwipsPerCentimetre, kHundredthsPerCentimetre);
+    size.cx = frameToTwips(header.rclFrame.left, header.rclFrame.right);
+    size.cy = frameToTwips(header.rclFrame.top, header.rclFrame.bottom);
     return TRUE;
 }
 

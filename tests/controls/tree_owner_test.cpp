@@ -90,8 +90,7 @@ TEST_F(TreeOwner, RightAndDoubleClicksNameTheItemUnderTheCursor)
     CPoint point = pointOn(notes);
     tree.ClientToScreen(&point);
     owner.ScreenToClient(&point);
-    kxtest::click(owner.m_hWnd, point);
-    kxtest::click(owner.m_hWnd, point);
+    kxtest::doubleClick(owner.m_hWnd, point);
     EXPECT_THAT(owner.seen, ::testing::Contains(Seen{KXTN_DBLCLK, notes}));
 }
 

@@ -23,6 +23,9 @@ protected:
     {
         kxtest::host();
         ASSERT_FALSE(IsRuntimeLoggingActive());
+        // The checked build's rig turns the checks on for every test; these start from a library that no logger has
+        // answered yet.
+        assertionsEnabled = false;
     }
 
     /// Points "CommonFiles" at the double, or at `folder`, and starts the logger.

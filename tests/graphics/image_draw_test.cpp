@@ -4,6 +4,7 @@
 #include <kxlib/kxport.h>
 
 #include "dib_blocks.h"
+#include "graphics/gdiplus_api.h"
 #include "held_image.h"
 #include "image_magick.h"
 #include "support/faults.h"
@@ -133,8 +134,9 @@ TEST_F(ImageDraw, MetafileThatGdiplusCannotTakeIsPlayedThroughGdi)
     {
         const kxtest::ImportPatch patch(
             kxtest::kLibrary, "GetProcAddress", +[](HMODULE module, LPCSTR name) -> FARPROC {
-                using Create = int(WINAPI*)(HENHMETAFILE, BOOL, void**);
-                const Create refuse = [](HENHMETAFILE, BOOL, void** image) -> int {
+                // The stand-in has the very type that the library calls it through.
+                using Create = decltype(gdiplus::Api::createMetafileFromEmf);
+                const Create refuse = [](HENHMETAFILE, BOOL, gdiplus::Image** image) -> gdiplus::Status {
                     *image = nullptr;
                     ++refused;
                     return 3; // out of memory

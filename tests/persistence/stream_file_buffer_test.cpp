@@ -287,9 +287,12 @@ TEST_P(StreamFileBufferModel, AgreesWithAByteVector)
         case 1: { // write
             const Bytes data = pattern(below(largest), static_cast<BYTE>(step));
             ASSERT_EQ(buffer.write(data.data(), static_cast<unsigned long>(data.size())), KXRNoError);
-            if (!data.empty() && position + data.size() > model.size())
-                model.resize(position + data.size());
-            std::copy(data.begin(), data.end(), model.begin() + static_cast<ptrdiff_t>(position));
+            // The model is touched only where it holds bytes: past its end not even an iterator may point.
+            if (!data.empty()) {
+                if (position + data.size() > model.size())
+                    model.resize(position + data.size());
+                std::copy(data.begin(), data.end(), model.begin() + static_cast<ptrdiff_t>(position));
+            }
             position += data.size();
             break;
         }
@@ -301,7 +304,8 @@ TEST_P(StreamFileBufferModel, AgreesWithAByteVector)
             const KXReturn status = window == 0 && count != 0 && expected == 0 ? FEEndOfFile : KXRNoError;
             const Bytes got = readBytes(buffer, static_cast<unsigned long>(count), status);
             ASSERT_EQ(got.size(), expected);
-            ASSERT_TRUE(std::equal(got.begin(), got.end(), model.begin() + static_cast<ptrdiff_t>(position)));
+            ASSERT_TRUE(expected == 0 ||
+                        std::equal(got.begin(), got.end(), model.begin() + static_cast<ptrdiff_t>(position)));
             position += expected;
             break;
         }

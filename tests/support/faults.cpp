@@ -14,6 +14,21 @@
 namespace kxtest {
 namespace {
 
+/// The linker lays import tables out on four-byte boundaries, which is fewer than their entries' size.
+template <class Value>
+Value unaligned(const void* at)
+{
+    Value value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <class Value>
+void storeUnaligned(void* at, const Value& value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
 /// Every slot of `module`'s import address table that is bound to `function`, imported by name from any DLL.
 std::vector<void**> importSlots(HMODULE module, const char* function)
 {
@@ -30,10 +45,11 @@ std::vector<void**> importSlots(HMODULE module, const char* function)
         const DWORD names = dll->OriginalFirstThunk ? dll->OriginalFirstThunk : dll->FirstThunk;
         auto* name = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + names);
         auto* slot = reinterpret_cast<void**>(base + dll->FirstThunk);
-        for (; name->u1.AddressOfData; ++name, ++slot) {
-            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
+        for (; unaligned<ULONGLONG>(name); ++name, ++slot) {
+            const ULONGLONG entry = unaligned<ULONGLONG>(name);
+            if (IMAGE_SNAP_BY_ORDINAL(entry))
                 continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + entry);
             if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0)
                 slots.push_back(slot);
         }
@@ -46,7 +62,7 @@ bool trySlot(void** slot, void* value) noexcept
     DWORD protection;
     if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection))
         return false;
-    *slot = value;
+    storeUnaligned(slot, value);
     VirtualProtect(slot, sizeof *slot, protection, &protection);
     return true;
 }
@@ -154,7 +170,7 @@ void ImportPatch::install(const wchar_t* module, const char* function, void* rep
                                  " does not import " + function);
     try {
         for (void** slot : slots) {
-            m_slots.emplace_back(slot, *slot);
+            m_slots.emplace_back(slot, unaligned<void*>(slot));
             writeSlot(slot, replacement);
         }
     } catch (...) {
@@ -192,8 +208,8 @@ void FailingAllocation::redirectAllocations(HMODULE module)
     for (const Redirection& redirection : redirections()) {
         for (void** slot : importSlots(module, redirection.name)) {
             // Every module binds the same runtime DLL, so any slot gives the real function.
-            *redirection.real = *slot;
-            m_slots.emplace_back(slot, *slot);
+            *redirection.real = unaligned<void*>(slot);
+            m_slots.emplace_back(slot, unaligned<void*>(slot));
             writeSlot(slot, redirection.replacement);
         }
     }

@@ -1,4 +1,5 @@
 // The entry point of every test program: GoogleTest, with the host module started once for the whole process.
+#include "support/checks.h"
 #include "support/child.h"
 #include "support/host.h"
 
@@ -11,6 +12,7 @@ int wmain(int argc, wchar_t** argv)
     // Listing the tests, as CTest does to discover them, needs no host.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    kxtest::installEndOfTestChecks();
     kxtest::HostModule& module = kxtest::host();
     const int result = RUN_ALL_TESTS();
     module.ExitInstance();

@@ -45,14 +45,29 @@ void send(INPUT input)
         ADD_FAILURE() << "SendInput failed with error " << GetLastError();
 }
 
-void sendMouse(DWORD flags, LONG dx = 0, LONG dy = 0)
+/// `time`, when not 0, is the message time that the input carries instead of the moment it is sent.
+void sendMouse(DWORD flags, LONG dx = 0, LONG dy = 0, DWORD time = 0)
 {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = dx;
     input.mi.dy = dy;
     input.mi.dwFlags = flags;
+    input.mi.time = time;
     send(input);
+}
+
+/// The message time of the last click that the rig sent.
+DWORD lastClickTime = 0;
+
+/// A message time for a click that the system cannot take for the second of a double click, however quickly or
+/// slowly the clicks come: a loaded machine must not turn two clicks into one double click, nor split one.
+DWORD timeOfASingleClick()
+{
+    const DWORD now = GetTickCount();
+    const DWORD apart = lastClickTime + GetDoubleClickTime() + 1;
+    lastClickTime = lastClickTime != 0 && static_cast<LONG>(apart - now) > 0 ? apart : now;
+    return lastClickTime;
 }
 
 DWORD buttonFlag(Button button, bool down)
@@ -255,8 +270,20 @@ void releaseKey(WORD key)
 void click(HWND window, POINT point, Button button)
 {
     moveMouse(window, point);
-    pressButton(button);
-    releaseButton(button);
+    const DWORD time = timeOfASingleClick();
+    sendMouse(buttonFlag(button, true), 0, 0, time);
+    sendMouse(buttonFlag(button, false), 0, 0, time);
+    pumpMessages();
+}
+
+void doubleClick(HWND window, POINT point, Button button)
+{
+    moveMouse(window, point);
+    const DWORD time = timeOfASingleClick();
+    for (int click = 0; click < 2; ++click) {
+        sendMouse(buttonFlag(button, true), 0, 0, time);
+        sendMouse(buttonFlag(button, false), 0, 0, time);
+    }
     pumpMessages();
 }
 

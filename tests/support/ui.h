@@ -37,7 +37,9 @@ void pressKey(WORD key);
 void releaseKey(WORD key);
 
 // The same in whole gestures, each followed by pumpMessages.
+/// A click that is never taken for half of a double click, however the clicks are timed.
 void click(HWND window, POINT point, Button button = Button::left);
+void doubleClick(HWND window, POINT point, Button button = Button::left);
 void typeKey(WORD key, std::initializer_list<WORD> modifiers = {});
 void typeText(const wchar_t* text);
 

@@ -2,10 +2,15 @@
 #include <kxframe/common_dialog.h>
 
 #include <algorithm>
+#include <cstddef>
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
 namespace {
+
+/// The size of the structure before the fields that Windows 2000 added. The headers' own macro takes the member of a
+/// null pointer, which is undefined.
+constexpr DWORD kStructSizeBeforeWindows2000 = offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR);
 
 /// The system's window gives its longest paths through these messages; longer ones are refused there.
 CString askCommonDialog(HWND dialog, UINT message)
@@ -32,7 +37,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const wchar_t* defaultExtension, c
     // A name too long for the buffer is dropped rather than cut into another name.
     if (fileName && wcslen(fileName) < kFileBufferSize)
         wcscpy_s(m_file.data(), m_file.size(), fileName);
-    m_ofn.lStructSize = structSize != 0 ? structSize : OPENFILENAME_SIZE_VERSION_400W;
+    m_ofn.lStructSize = structSize != 0 ? structSize : kStructSizeBeforeWindows2000;
     m_ofn.Flags = flags | OFN_EXPLORER | OFN_ENABLEHOOK;
 }
 

@@ -31,7 +31,12 @@ BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCTW*, CCreateContext*)
 
 LRESULT CMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ::DefFrameProcW(m_hWnd, m_hWndMDIClient, message, wParam, lParam);
+    const LRESULT result = ::DefFrameProcW(m_hWnd, m_hWndMDIClient, message, wParam, lParam);
+    // The client and the document frames in it are destroyed after the frame hears WM_DESTROY. The frames retitle
+    // the main frame as they go, which must not hand the system a client whose data it is freeing.
+    if (message == WM_DESTROY)
+        m_hWndMDIClient = nullptr;
+    return result;
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const

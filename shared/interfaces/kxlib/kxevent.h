@@ -43,7 +43,8 @@ class KXGate;
 class KXLIB_API KXRWLock
 {
 public:
-    enum RWLockType
+    /// An int underneath, as getLockName is handed any value and names the others as unknown.
+    enum RWLockType : int
     {
         NO_LOCK = 0,      ///< the thread holds nothing (also the kind of a thread without an entry)
         READ_LOCK = 1,    ///< the thread belongs to the reading group

@@ -130,7 +130,8 @@ private:
 class KXLIB_API KXThemeFactory
 {
 public:
-    enum themeType
+    /// An int underneath, as SetTheme is handed any value and refuses the others.
+    enum themeType : int
     {
         themeClassic = 0,
         themePastel = 1,

@@ -9,7 +9,8 @@ struct jpeg_common_struct;
 
 namespace KXLib300 {
 
-enum ImageFormat
+/// An int underneath, as the converter is handed any value and refuses the others.
+enum ImageFormat : int
 {
     ImageFormatJPEG = 1,
 };
