@@ -148,6 +148,22 @@ TEST_F(FormatBar, RefillingKeepsTheTypedTextByPrefixAndListsAFaceOfTwoKindsOnce)
     ::RemoveFontResourceExW(kRasterFile, FR_PRIVATE, nullptr);
 }
 
+TEST_F(FormatBar, RunningOutOfMemoryWhileListingFacesLeavesEveryListedFaceItsRecord)
+{
+    KXFaceNameToolbarCombo& faces = *bar.getFaceNameCombo();
+    const std::vector<std::wstring> all = itemsOf(faces);
+    int failures = 0;
+    kxtest::forEachFailingAllocation([&] { bar.OnPrinterChanged(); },
+                                     [&](bool failed) {
+                                         failures += failed;
+                                         for (int index = 0; index < faces.GetCount(); ++index)
+                                             ASSERT_NE(recordOf(faces, index), nullptr) << index;
+                                         if (!failed)
+                                             EXPECT_EQ(itemsOf(faces), all);
+                                     });
+    EXPECT_GT(failures, 10) << "the records of an enumeration are allocated inside its callback";
+}
+
 TEST_F(FormatBar, AFaceKeepsOneRecordPreferringTrueTypeThenDeviceFonts)
 {
     struct Font
