@@ -280,6 +280,16 @@ TEST_F(FormatBar, ScalableFacesGetTheStandardSizesAndRasterFacesTheirOwn)
     EXPECT_EQ(sizes.GetItemData(0), 0u);
     sizes.EnumFontSizes(&screen, L"");
     EXPECT_EQ(itemsOf(sizes), standard);
+    {
+        // Wine cannot present a Japanese user here, so the library is told so through its import.
+        const kxtest::ImportPatch japanese(
+            kxtest::kLibrary, "GetUserDefaultLangID",
+            +[]() -> LANGID { return MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT); });
+        sizes.EnumFontSizes(&screen, L"Tahoma");
+    }
+    std::vector<std::wstring> japanese = standard;
+    japanese.insert(japanese.begin() + 3, L"10.5");
+    EXPECT_EQ(itemsOf(sizes), japanese);
 
     // A raster face lists its own sizes, in order, each once.
     ASSERT_NE(::AddFontResourceExW(kRasterFile, FR_PRIVATE, nullptr), 0);
