@@ -246,8 +246,9 @@ TEST_F(FormatBar, SizeTextsReadAsTwipsAndTwipsShowAsWholePoints)
         const wchar_t* text;
         int twips;
     } cases[] = {
-        {0x0409, L"12", 240}, {0x0409, L" 12 ", 240}, {0x0409, L"10.5", 210}, {0x0407, L"10,5", 210},
-        {0x0409, L"abc", -2}, {0x0409, L"   ", -1},   {0x0409, L"", -1},      {0x0409, L"-3", 0},
+        {0x0409, L"12", 240},   {0x0409, L" 12 ", 240}, {0x0409, L"10.5", 210},
+        {0x0407, L"10,5", 210}, {0x0409, L"abc", -2},   {0x0409, L"   ", -1},
+        {0x0409, L"", -1},      {0x0409, L"-3", 0},     {0x0409, L"99999999999", INT_MAX},
     };
     for (const auto& test : cases) {
         SetLocaleID(test.locale);
