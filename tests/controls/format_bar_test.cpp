@@ -434,6 +434,9 @@ TEST(BarCombos, OutsideTheirBarsTheCombosReportTheFaultAndCarryOn)
                              CRect(100, 10, 250, 150), &window, 4128));
     faces.EnumFontFamiliesExW(nullptr);
     EXPECT_EQ(faces.GetCount(), 0);
+    Bar unmade;
+    EXPECT_EQ(unmade.CreateCombo(), 0) << "a bar without a window has no place for its combos";
+    EXPECT_EQ(unmade.getFaceNameCombo()->m_hWnd, nullptr);
     faces.SetFocus();
     kxtest::pumpMessages();
     kxtest::typeKey(VK_ESCAPE);
