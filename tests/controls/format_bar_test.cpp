@@ -234,6 +234,12 @@ TEST_F(FormatBar, MatchFontSelectsOnlyTheExactFaceAndOtherwiseShowsTheName)
     faces.MatchFont(L"Serif");
     faces.GetTheText(text);
     EXPECT_STREQ(text, L"Serif");
+
+    // An item that a host added without a record is no match, but its name is still found.
+    faces.AddString(L"Serif Alpha");
+    faces.MatchFont(L"Serif Alpha");
+    faces.GetTheText(text);
+    EXPECT_STREQ(text, L"Serif Alpha");
 }
 
 TEST_F(FormatBar, SizeTextsReadAsTwipsAndTwipsShowAsWholePoints)
