@@ -3,17 +3,37 @@
 
 #include <kxlib/winutil.h>
 
+#include <exception>
+
 namespace KXLib300 {
 
 namespace {
 
 using Visitor = std::function<bool(const EnumeratedFont&)>;
 
-int CALLBACK wideProc(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD type, LPARAM visitor)
+/// What the callbacks reach through their parameter. An exception of the visitor must not cross the system's
+/// enumeration: it ends the enumeration and is thrown again once the system has returned.
+struct Enumeration
+{
+    const Visitor& visit;
+    std::exception_ptr failure;
+
+    int report(const EnumeratedFont& font)
+    {
+        try {
+            return visit(font) ? 1 : 0;
+        } catch (...) {
+            failure = std::current_exception();
+            return 0;
+        }
+    }
+};
+
+int CALLBACK wideProc(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD type, LPARAM enumeration)
 {
     // Both calls hand over an ENUMLOGFONTW at least, whose style name follows the LOGFONT.
     EnumeratedFont reported{*font, *metrics, reinterpret_cast<const ENUMLOGFONTW*>(font)->elfStyle, type};
-    return (*reinterpret_cast<const Visitor*>(visitor))(reported) ? 1 : 0;
+    return reinterpret_cast<Enumeration*>(enumeration)->report(reported);
 }
 
 void widen(const char* narrow, wchar_t* wide, int size)
@@ -23,7 +43,7 @@ void widen(const char* narrow, wchar_t* wide, int size)
     wide[size - 1] = L'\0';
 }
 
-int CALLBACK narrowProc(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD type, LPARAM visitor)
+int CALLBACK narrowProc(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD type, LPARAM enumeration)
 {
     EnumeratedFont reported;
     static_assert(offsetof(LOGFONTA, lfFaceName) == offsetof(LOGFONTW, lfFaceName));
@@ -45,14 +65,12 @@ int CALLBACK narrowProc(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD 
     wide.tmPitchAndFamily = metrics->tmPitchAndFamily;
     wide.tmCharSet = metrics->tmCharSet;
     reported.type = type;
-    return (*reinterpret_cast<const Visitor*>(visitor))(reported) ? 1 : 0;
+    return reinterpret_cast<Enumeration*>(enumeration)->report(reported);
 }
 
-} // namespace
-
-void enumerateFonts(HDC dc, const LOGFONTW& pattern, bool everyCharSet, const Visitor& visit)
+void enumerate(HDC dc, const LOGFONTW& pattern, bool everyCharSet, Enumeration& enumeration)
 {
-    const auto parameter = reinterpret_cast<LPARAM>(&visit);
+    const auto parameter = reinterpret_cast<LPARAM>(&enumeration);
     if (!IsWindows95()) {
         if (everyCharSet)
             ::EnumFontFamiliesExW(dc, const_cast<LOGFONTW*>(&pattern), wideProc, parameter, 0);
@@ -69,6 +87,16 @@ void enumerateFonts(HDC dc, const LOGFONTW& pattern, bool everyCharSet, const Vi
         ::EnumFontFamiliesExA(dc, &narrow, narrowProc, parameter, 0);
     else
         ::EnumFontFamiliesA(dc, narrow.lfFaceName[0] ? narrow.lfFaceName : nullptr, narrowProc, parameter);
+}
+
+} // namespace
+
+void enumerateFonts(HDC dc, const LOGFONTW& pattern, bool everyCharSet, const Visitor& visit)
+{
+    Enumeration enumeration{visit, nullptr};
+    enumerate(dc, pattern, everyCharSet, enumeration);
+    if (enumeration.failure)
+        std::rethrow_exception(enumeration.failure);
 }
 
 } // namespace KXLib300

@@ -20,7 +20,7 @@ struct EnumeratedFont
 /// Hands each font to `visit` until it returns false. With a face name in `pattern` only that face's fonts come.
 /// `everyCharSet` enumerates as EnumFontFamiliesEx does, one report for each character set; otherwise as
 /// EnumFontFamilies does. On Windows 95 the narrow calls run and their names arrive converted from the current code
-/// page.
+/// page. An exception of `visit` ends the enumeration and leaves this function once the system's call has returned.
 void enumerateFonts(HDC dc, const LOGFONTW& pattern, bool everyCharSet,
                     const std::function<bool(const EnumeratedFont&)>& visit);
 

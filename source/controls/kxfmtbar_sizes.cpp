@@ -7,6 +7,7 @@
 
 #include <kxframe/dc.h>
 
+#include <climits>
 #include <cwchar>
 
 namespace KXLib300 {
@@ -60,7 +61,9 @@ int KXFontSizeToolbarCombo::GetTwipSize()
         return kNoNumber;
     if (points < 0)
         return 0;
-    return static_cast<int>(points * kTwipsPerPoint);
+    // A size too large for an int stays the largest one, rather than wrapping round to a negative status.
+    const double twips = points * kTwipsPerPoint;
+    return twips < static_cast<double>(INT_MAX) ? static_cast<int>(twips) : INT_MAX;
 }
 
 void KXFontSizeToolbarCombo::SetTwipSize(int twips)

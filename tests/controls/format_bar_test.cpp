@@ -148,6 +148,22 @@ TEST_F(FormatBar, RefillingKeepsTheTypedTextByPrefixAndListsAFaceOfTwoKindsOnce)
     ::RemoveFontResourceExW(kRasterFile, FR_PRIVATE, nullptr);
 }
 
+TEST_F(FormatBar, RunningOutOfMemoryWhileListingFacesLeavesEveryListedFaceItsRecord)
+{
+    KXFaceNameToolbarCombo& faces = *bar.getFaceNameCombo();
+    const std::vector<std::wstring> all = itemsOf(faces);
+    int failures = 0;
+    kxtest::forEachFailingAllocation([&] { bar.OnPrinterChanged(); },
+                                     [&](bool failed) {
+                                         failures += failed;
+                                         for (int index = 0; index < faces.GetCount(); ++index)
+                                             ASSERT_NE(recordOf(faces, index), nullptr) << index;
+                                         if (!failed)
+                                             EXPECT_EQ(itemsOf(faces), all);
+                                     });
+    EXPECT_GT(failures, 10) << "the records of an enumeration are allocated inside its callback";
+}
+
 TEST_F(FormatBar, AFaceKeepsOneRecordPreferringTrueTypeThenDeviceFonts)
 {
     struct Font
@@ -218,6 +234,12 @@ TEST_F(FormatBar, MatchFontSelectsOnlyTheExactFaceAndOtherwiseShowsTheName)
     faces.MatchFont(L"Serif");
     faces.GetTheText(text);
     EXPECT_STREQ(text, L"Serif");
+
+    // An item that a host added without a record is no match, but its name is still found.
+    faces.AddString(L"Serif Alpha");
+    faces.MatchFont(L"Serif Alpha");
+    faces.GetTheText(text);
+    EXPECT_STREQ(text, L"Serif Alpha");
 }
 
 TEST_F(FormatBar, SizeTextsReadAsTwipsAndTwipsShowAsWholePoints)
@@ -230,8 +252,9 @@ TEST_F(FormatBar, SizeTextsReadAsTwipsAndTwipsShowAsWholePoints)
         const wchar_t* text;
         int twips;
     } cases[] = {
-        {0x0409, L"12", 240}, {0x0409, L" 12 ", 240}, {0x0409, L"10.5", 210}, {0x0407, L"10,5", 210},
-        {0x0409, L"abc", -2}, {0x0409, L"   ", -1},   {0x0409, L"", -1},      {0x0409, L"-3", 0},
+        {0x0409, L"12", 240},   {0x0409, L" 12 ", 240}, {0x0409, L"10.5", 210},
+        {0x0407, L"10,5", 210}, {0x0409, L"abc", -2},   {0x0409, L"   ", -1},
+        {0x0409, L"", -1},      {0x0409, L"-3", 0},     {0x0409, L"99999999999", INT_MAX},
     };
     for (const auto& test : cases) {
         SetLocaleID(test.locale);
@@ -264,6 +287,16 @@ TEST_F(FormatBar, ScalableFacesGetTheStandardSizesAndRasterFacesTheirOwn)
     EXPECT_EQ(sizes.GetItemData(0), 0u);
     sizes.EnumFontSizes(&screen, L"");
     EXPECT_EQ(itemsOf(sizes), standard);
+    {
+        // Wine cannot present a Japanese user here, so the library is told so through its import.
+        const kxtest::ImportPatch japanese(
+            kxtest::kLibrary, "GetUserDefaultLangID",
+            +[]() -> LANGID { return MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT); });
+        sizes.EnumFontSizes(&screen, L"Tahoma");
+    }
+    std::vector<std::wstring> japanese = standard;
+    japanese.insert(japanese.begin() + 3, L"10.5");
+    EXPECT_EQ(itemsOf(sizes), japanese);
 
     // A raster face lists its own sizes, in order, each once.
     ASSERT_NE(::AddFontResourceExW(kRasterFile, FR_PRIVATE, nullptr), 0);
@@ -407,6 +440,9 @@ TEST(BarCombos, OutsideTheirBarsTheCombosReportTheFaultAndCarryOn)
                              CRect(100, 10, 250, 150), &window, 4128));
     faces.EnumFontFamiliesExW(nullptr);
     EXPECT_EQ(faces.GetCount(), 0);
+    Bar unmade;
+    EXPECT_EQ(unmade.CreateCombo(), 0) << "a bar without a window has no place for its combos";
+    EXPECT_EQ(unmade.getFaceNameCombo()->m_hWnd, nullptr);
     faces.SetFocus();
     kxtest::pumpMessages();
     kxtest::typeKey(VK_ESCAPE);

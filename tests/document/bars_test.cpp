@@ -268,7 +268,24 @@ TEST(BarsInFrame, AroundTheViewOfASingleDocumentFrame)
     EXPECT_EQ(zoom.bottom, placeIn(*frame, bars.statusBar.m_hWnd).top);
     EXPECT_EQ(placeIn(*frame, view).bottom, zoom.top);
     EXPECT_EQ(placeIn(*frame, view).top, placeIn(*frame, bars.formatBar.m_hWnd).bottom);
+    pumpMessages();
     Picture(frame->m_hWnd).save(L"bars_sdi");
+
+    // A bar along the left edge stands its buttons one above another, beside the view.
+    bars.toolBar.SetBarStyle((bars.toolBar.GetBarStyle() & ~CBRS_ALIGN_ANY) | CBRS_ALIGN_LEFT);
+    frame->RecalcLayout();
+    pumpMessages();
+    CRect first, second;
+    bars.toolBar.GetItemRect(0, &first);
+    bars.toolBar.GetItemRect(1, &second);
+    EXPECT_GE(second.top, first.bottom);
+    const CRect tools = placeIn(*frame, bars.toolBar.m_hWnd);
+    EXPECT_LT(tools.Width(), 2 * first.Width());
+    EXPECT_EQ(tools.top, 0);
+    EXPECT_EQ(tools.bottom, placeIn(*frame, bars.statusBar.m_hWnd).top);
+    EXPECT_EQ(placeIn(*frame, view).left, tools.right);
+    EXPECT_EQ(placeIn(*frame, bars.formatBar.m_hWnd).left, tools.right);
+    Picture(frame->m_hWnd).save(L"bars_sdi_left");
     frame->DestroyWindow();
     host().m_pMainWnd = nullptr;
     pumpMessages();

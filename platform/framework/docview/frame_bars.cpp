@@ -14,7 +14,8 @@ void dock(CControlBar& bar, CRect& client)
 {
     const DWORD align = bar.GetBarStyle() & CBRS_ALIGN_ANY;
     const bool horizontal = (align & CBRS_ORIENT_HORZ) != 0;
-    CSize size = bar.CalcDynamicLayout(-1, LM_STRETCH | (horizontal ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK));
+    // The bar also arranges its items for that edge: a toolbar along a side stands its buttons in a column.
+    CSize size = bar.CalcDynamicLayout(-1, LM_STRETCH | LM_COMMIT | (horizontal ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK));
     size.cx = std::clamp<LONG>(size.cx, 0, client.Width());
     size.cy = std::clamp<LONG>(size.cy, 0, client.Height());
     CRect place(client.TopLeft(), size);
