@@ -236,9 +236,11 @@ BOOL CWebFolderListCtrl::ViewDownLevel(KXString name)
 {
     if (!name.IsEmpty() && (name[name.GetLength() - 1] == L'\\' || name[name.GetLength() - 1] == L'/'))
         name.Truncate(name.GetLength() - 1);
-    if (!m_current)
+    if (!m_current || !OpenCollection(m_current->getChild(m_current->FindChild(name))))
         return FALSE;
-    return OpenCollection(m_current->getChild(m_current->FindChild(name)));
+    // Below the root there is a level to go up to, however the folder was opened (by a name typed, too).
+    setUpLevelEnabled(true);
+    return TRUE;
 }
 
 BOOL CWebFolderListCtrl::IsFileExist(const KXString& name) const
