@@ -1,6 +1,7 @@
 // The web-folders view's windows, laid over the system's look-in combo and file list.
 #include <kxlib/webfolderctrlmgr.h>
 
+#include "core/kxassert.h"
 #include "dialogs/file_dialog_panel.h"
 
 #include <kxlib/ids/dialogs.h>
@@ -23,6 +24,8 @@ CWebFolderCtrlMgr::~CWebFolderCtrlMgr()
 
 void CWebFolderCtrlMgr::SetFileDialogToolBar(HWND toolBar)
 {
+    if (!KX_VERIFY_TEXT(toolBar != nullptr, "hToolBar != NULL"))
+        return;
     if (m_toolBar.GetSafeHwnd())
         m_toolBar.Detach();
     m_toolBar.Attach(toolBar);
@@ -31,6 +34,8 @@ void CWebFolderCtrlMgr::SetFileDialogToolBar(HWND toolBar)
 
 void CWebFolderCtrlMgr::Create(CWnd* parent, RECT comboRect, RECT listRect, const wchar_t* filter, int filterIndex)
 {
+    if (!KX_VERIFY_TEXT(parent != nullptr && parent->GetSafeHwnd(), "pParent != NULL"))
+        return;
     m_parent = parent;
     m_combo.CreateEx(WS_EX_NOPARENTNOTIFY, L"COMBOBOX", nullptr, WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST, comboRect,
                      parent, 0xFFFF);

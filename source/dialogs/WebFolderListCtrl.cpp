@@ -74,10 +74,10 @@ void CWebFolderListCtrl::SetToolBar(CWnd* toolBar)
     buildRoot();
     m_smallImages.DeleteImageList();
     m_smallImages.Create(16, 16, ILC_COLOR8 | ILC_MASK, 2, 1);
-    const HINSTANCE resources = AfxGetResourceHandle();
     for (auto [icon, index] : {std::pair{IDI_PLACES_WEB_FOLDERS, &m_rootImage}, {IDI_WEB_FOLDER_ITEM, &m_lowerImage}}) {
         const HICON picture =
-            static_cast<HICON>(::LoadImageW(resources, MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+            static_cast<HICON>(::LoadImageW(filepanel::resourceModuleOf(icon, RT_GROUP_ICON), MAKEINTRESOURCEW(icon),
+                                            IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
         *index = picture ? m_smallImages.Add(picture) : -1;
         if (picture)
             ::DestroyIcon(picture);
@@ -236,9 +236,11 @@ BOOL CWebFolderListCtrl::ViewDownLevel(KXString name)
 {
     if (!name.IsEmpty() && (name[name.GetLength() - 1] == L'\\' || name[name.GetLength() - 1] == L'/'))
         name.Truncate(name.GetLength() - 1);
-    if (!m_current)
+    if (!m_current || !OpenCollection(m_current->getChild(m_current->FindChild(name))))
         return FALSE;
-    return OpenCollection(m_current->getChild(m_current->FindChild(name)));
+    // Below the root there is a level to go up to, however the folder was opened (by a name typed, too).
+    setUpLevelEnabled(true);
+    return TRUE;
 }
 
 BOOL CWebFolderListCtrl::IsFileExist(const KXString& name) const

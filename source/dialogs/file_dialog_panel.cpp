@@ -10,6 +10,12 @@
 
 namespace KXLib300::filepanel {
 
+HINSTANCE resourceModuleOf(UINT id, const wchar_t* type)
+{
+    const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(id), type);
+    return module ? module : AfxGetResourceHandle();
+}
+
 RECT rectIn(HWND window, HWND reference)
 {
     RECT rect;
@@ -146,8 +152,8 @@ void makePlacesButton(CWnd& bar, CImageList& images, TBBUTTON& button, int comma
     std::wstring strings(text.Left(254).GetString());
     strings.push_back(L'\0');
     const LRESULT stringIndex = bar.SendMessage(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(strings.c_str()));
-    const HICON picture = static_cast<HICON>(
-        ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(icon), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+    const HICON picture = static_cast<HICON>(::LoadImageW(resourceModuleOf(icon, RT_GROUP_ICON), MAKEINTRESOURCEW(icon),
+                                                          IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
     const int image = picture ? images.Add(picture) : -1;
     if (picture)
         ::DestroyIcon(picture);

@@ -20,6 +20,10 @@ constexpr int kLastOtherButton = 40971;
 /// The system's own places bar, in the window made for the larger OPENFILENAME.
 constexpr int kSystemPlacesBar = 1184;
 
+/// The module of the resource chain that holds the picture `id` of `type` (the language DLL, or a host that brings
+/// its own); the resource handle when none does.
+HINSTANCE resourceModuleOf(UINT id, const wchar_t* type);
+
 RECT rectIn(HWND window, HWND reference);
 inline int widthOf(const RECT& rect)
 {

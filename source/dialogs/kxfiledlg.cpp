@@ -518,7 +518,7 @@ void KXFileDialog::addToolBarButtons()
     } previewButtons[] = {{ID_FILE_VIEW_SUMMARY, IDB_FILE_VIEW_SUMMARY, IDS_FILE_VIEW_SUMMARY_TIP},
                           {ID_FILE_VIEW_THUMBNAIL, IDB_FILE_VIEW_THUMBNAIL, IDS_FILE_VIEW_THUMBNAIL_TIP}};
     for (const auto& preview : previewButtons) {
-        TBADDBITMAP picture{AfxGetResourceHandle(), preview.bitmap};
+        TBADDBITMAP picture{resourceModuleOf(preview.bitmap, RT_BITMAP), preview.bitmap};
         TBBUTTON button{};
         button.iBitmap = static_cast<int>(::SendMessageW(bar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&picture)));
         button.idCommand = preview.command;

@@ -169,6 +169,7 @@ BOOL KXFileDialog::OnClickOK()
             ::SetWindowTextW(box, name);
     };
     m_typedName = windowText(box);
+    const KXString typed = m_typedName;
     const PathParts parts = splitPath(m_typedName);
     // No name typed is no name to give an extension to: the dialog stays where it is.
     if (parts.extension.IsEmpty() && !m_typedName.IsEmpty() && m_ofn.lpstrDefExt && *m_ofn.lpstrDefExt)
@@ -201,7 +202,8 @@ BOOL KXFileDialog::OnClickOK()
         setTypedName(KXString());
         return TRUE;
     }
-    if (OnViewDownLevel(m_typedName)) {
+    // A sub-folder is known by the name as typed: the default extension is for documents.
+    if ((typed != m_typedName && OnViewDownLevel(typed)) || OnViewDownLevel(m_typedName)) {
         setTypedName(KXString());
         return TRUE;
     }

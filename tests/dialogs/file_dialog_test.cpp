@@ -426,6 +426,30 @@ TEST(FileDialog, AWebSaveTakesANewNameButNoEmptyOneAndLeavesTheShellListUsable)
     EXPECT_STREQ(dialog.GetPathName(), L"http://reports.example/new.kxd");
 }
 
+TEST(FileDialog, ASubFolderTypedWithoutASlashOpensRatherThanNamingADocumentBesideIt)
+{
+    const WebSite web;
+    KXFileDialog dialog(FALSE, L"kxd", nullptr, OFN_HIDEREADONLY, kFilter);
+    CString typedAfterFolder = L"?";
+    std::vector<CString> rowsAfterFolder;
+    const ModalAnswers answers({[&](HWND window) {
+        pressPlace(window, ID_PLACES_WEB_FOLDERS);
+        openInWebList(window, L"Reports site");
+        // The default extension would make it "archive.kxd", a document beside the folder.
+        typeName(window, L"archive");
+        clickOK(window);
+        typedAfterFolder = afx::windowText(GetDlgItem(window, edt1));
+        rowsAfterFolder = webListRows(window);
+        typeName(window, L"new");
+        clickOK(window);
+    }});
+
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(typedAfterFolder, L"");
+    EXPECT_EQ(rowsAfterFolder, std::vector<CString>{L"old.kxd"});
+    EXPECT_STREQ(dialog.GetPathName(), L"http://reports.example/archive/new.kxd");
+}
+
 } // namespace
 
 namespace {

@@ -225,6 +225,9 @@ TEST_F(WebFolders, TheViewsAndTheReplacementComboFollowTheManager)
     manager.EnableButtons();
     EXPECT_FALSE(window.upEnabled());
     EXPECT_NE(SendMessageW(window.toolBar, TB_ISBUTTONENABLED, kDetailsView, 0), 0);
+    // A folder opened by its name (as OK opens one typed) has a level above it, as one opened by a double click.
+    ASSERT_TRUE(manager.ViewDownLevel(L"Reports site"));
+    EXPECT_TRUE(window.upEnabled());
 }
 
 TEST(WebFoldersView, ADetailsViewOnTheToolbarOpensTheListInDetails)

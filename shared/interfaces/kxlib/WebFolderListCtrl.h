@@ -36,7 +36,8 @@ public:
     void Reset();
     void SetFilterIndex(int index);
     BOOL ViewUpLevel();
-    /// Opens the sub-folder of that name; one slash or backslash at its end is ignored. FALSE for a file.
+    /// Opens the sub-folder of that name and enables the toolbar's up-one-level button; one slash or backslash at the
+    /// name's end is ignored. FALSE for a file.
     BOOL ViewDownLevel(KXString name);
     BOOL IsFileExist(const KXString& name) const;
 
