@@ -190,11 +190,11 @@ TempFolder::~TempFolder()
     removeTree(m_path);
 }
 
-std::vector<CString> TempFolder::names() const
+std::vector<CString> namesIn(const CString& folder)
 {
     std::vector<CString> names;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(m_path + L"*", &found);
+    const HANDLE search = FindFirstFileW(folder + L"\\*", &found);
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
@@ -205,6 +205,11 @@ std::vector<CString> TempFolder::names() const
     FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<CString> TempFolder::names() const
+{
+    return namesIn(m_path.Left(m_path.GetLength() - 1));
 }
 
 std::string unixPath(const wchar_t* path)

@@ -19,6 +19,8 @@ void writeFile(const wchar_t* path, std::span<const BYTE> content);
 void writeFile(const wchar_t* path, std::string_view content);
 std::string readText(const wchar_t* path);
 bool exists(const wchar_t* path);
+/// The names in a folder (given without a closing backslash), sorted.
+std::vector<CString> namesIn(const CString& folder);
 
 /// A file below tests/ in the source tree, such as L"graphics/fixtures/red.png".
 CString sourcePath(const wchar_t* relative);

@@ -321,7 +321,6 @@ protected:
 
 private:
     void registerControls();
-    void applyStoredPosition();
     void followActivePage();
 
     KXDialogResizeInfo m_resizeInfo;

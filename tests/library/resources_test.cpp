@@ -1,0 +1,113 @@
+// The library's own resources, and the resources that its ids name, in the modules where they must lie.
+#include "support/files.h"
+
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace kxtest {
+namespace {
+
+HMODULE loaded(const wchar_t* name)
+{
+    const HMODULE module = GetModuleHandleW(name);
+    if (!module)
+        throw std::runtime_error("module not loaded: " + std::string(afx::narrow(name, CP_UTF8)));
+    return module;
+}
+
+BOOL CALLBACK collectType(HMODULE, LPWSTR type, LONG_PTR types)
+{
+    // A named type is no standard one: it counts as ~0, which no standard type equals.
+    reinterpret_cast<std::set<ULONG_PTR>*>(types)->insert(IS_INTRESOURCE(type) ? ULONG_PTR(type) : ULONG_PTR(~0));
+    return TRUE;
+}
+
+TEST(Resources, OfTheLibraryAreOnlyItsVersionAndManifest)
+{
+    std::set<ULONG_PTR> types;
+    ASSERT_TRUE(EnumResourceTypesW(loaded(L"kxlibu-3-0.dll"), collectType, LONG_PTR(&types)));
+    EXPECT_EQ(types, (std::set<ULONG_PTR>{ULONG_PTR(RT_VERSION), ULONG_PTR(RT_MANIFEST)}));
+}
+
+/// One id of an ids header, with the kind of resource that its name says the code loads.
+struct NamedId
+{
+    std::string name;
+    unsigned long id;
+    LPCWSTR type; ///< Null: a command or a control, no resource of its own.
+};
+
+LPCWSTR typeOf(const std::string& name, bool status, bool dialogHeader)
+{
+    static const std::pair<std::regex, LPCWSTR> kinds[] = {
+        {std::regex("^(AFX_)?ID[SP]_"), RT_STRING}, {std::regex("^IDD_"), RT_DIALOG},
+        {std::regex("^IDB_"), RT_BITMAP},           {std::regex("^IDI_"), RT_GROUP_ICON},
+        {std::regex("^AFX_IDC_"), RT_GROUP_CURSOR},
+    };
+    if (status)
+        return RT_STRING; // each status code is the id of its message
+    for (const auto& [pattern, type] : kinds)
+        if (std::regex_search(name, pattern))
+            return type;
+    // In a header of dialog templates an IDC_ names a control; elsewhere a cursor.
+    return name.rfind("IDC_", 0) == 0 && !dialogHeader ? RT_GROUP_CURSOR : nullptr;
+}
+
+/// The ids of one header. A group of lines (up to a blank line) whose comment says that a host may supply them is
+/// left out: the library loads those only when the host has them.
+std::vector<NamedId> idsOf(const CString& header)
+{
+    const std::string text = readText(header);
+    const bool dialogHeader = text.find("#define IDD_") != std::string::npos;
+    static const std::regex define(R"(^#define\s+(\w+)\s+(KX_STATUS\()?(0x[0-9A-Fa-f]+|\d+)\)?)");
+    std::vector<NamedId> ids;
+    bool hostMaySupply = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            hostMaySupply = false;
+        else if (line.rfind("//", 0) == 0 && line.find("a host may supply") != std::string::npos)
+            hostMaySupply = true;
+        std::smatch found;
+        if (hostMaySupply || !std::regex_search(line, found, define))
+            continue;
+        const std::string name = found[1];
+        ids.push_back({name, std::stoul(found[3], nullptr, 0), typeOf(name, found[2].matched, dialogHeader)});
+    }
+    return ids;
+}
+
+bool holds(HMODULE module, const NamedId& id)
+{
+    if (id.type == RT_STRING) {
+        const wchar_t* text = nullptr;
+        return LoadStringW(module, UINT(id.id), reinterpret_cast<wchar_t*>(&text), 0) > 0;
+    }
+    return FindResourceW(module, MAKEINTRESOURCEW(id.id), id.type) != nullptr;
+}
+
+TEST(Resources, NamedByTheIdsHeadersLieInTheLanguageDllOrTheFramework)
+{
+    std::vector<CString> headers;
+    for (const CString& name : namesIn(sourcePath(L"../shared/interfaces/kxlib/ids")))
+        headers.push_back(sourcePath(L"../shared/interfaces/kxlib/ids/") + name);
+    headers.push_back(sourcePath(L"../platform/framework/include/kxframe/resource_ids.h"));
+
+    const HMODULE language = loaded(L"kxlibu-3-0_res_en.dll");
+    const HMODULE framework = loaded(L"kxframe-1-0.dll");
+    int checked = 0;
+    for (const CString& header : headers)
+        for (const NamedId& id : idsOf(header)) {
+            if (!id.type)
+                continue;
+            ++checked;
+            EXPECT_TRUE(holds(language, id) || holds(framework, id))
+                << id.name << " (" << id.id << ") of " << afx::narrow(header.GetString(), CP_UTF8)
+                << " is in neither module";
+        }
+    EXPECT_GT(checked, 100) << "the headers were not read";
+}
+
+} // namespace
+} // namespace kxtest
