@@ -16,9 +16,11 @@ using namespace KXLib300;
 
 namespace {
 
-/// The sample's own records: one for each text box. Their schema grows when a box gains fields.
+/// The sample's own records: one for each text box. Their schema grows when a box gains fields: the first held the
+/// place and the text, the second adds the font.
 constexpr unsigned short kTextBoxRecord = 1;
-constexpr unsigned short kTextBoxSchema = 0x100;
+constexpr unsigned short kFirstTextBoxSchema = 0x100;
+constexpr unsigned short kTextBoxSchema = 0x101;
 /// The schema of records without a schema word in the sample's streams.
 constexpr unsigned short kStreamSchema = 0x700;
 
@@ -33,6 +35,33 @@ CString loaded(UINT id)
     CString text;
     text.LoadString(id);
     return text;
+}
+
+/// The style flags of a stored font.
+constexpr long kBold = 1;
+constexpr long kItalic = 2;
+constexpr long kUnderline = 4;
+
+KXReturn storeFont(KXRecordArchive& archive, const BoxFont& font)
+{
+    const long style = (font.bold ? kBold : 0) | (font.italic ? kItalic : 0) | (font.underline ? kUnderline : 0);
+    KX_RETURN_IF_FAILED(archive.store(font.face.c_str()));
+    KX_RETURN_IF_FAILED(archive.store(font.twips));
+    return archive.store(style);
+}
+
+KXReturn loadFont(KXRecordArchive& archive, BoxFont& font)
+{
+    KXString face;
+    long style = 0;
+    KX_RETURN_IF_FAILED(archive.load(face));
+    KX_RETURN_IF_FAILED(archive.load(font.twips));
+    KX_RETURN_IF_FAILED(archive.load(style));
+    font.face = static_cast<const wchar_t*>(face);
+    font.bold = (style & kBold) != 0;
+    font.italic = (style & kItalic) != 0;
+    font.underline = (style & kUnderline) != 0;
+    return KXRNoError;
 }
 
 } // namespace
@@ -74,6 +103,13 @@ void SketchDocument::moveBox(size_t index, long x, long y)
 {
     m_boxes[index].x = x;
     m_boxes[index].y = y;
+    SetModifiedFlag(TRUE, 0, TRUE);
+    notifyAllViews(nullptr, 0, nullptr);
+}
+
+void SketchDocument::setBoxFont(size_t index, BoxFont font)
+{
+    m_boxes[index].font = std::move(font);
     SetModifiedFlag(TRUE, 0, TRUE);
     notifyAllViews(nullptr, 0, nullptr);
 }
@@ -129,6 +165,7 @@ KXReturn SketchDocument::writeRecords(IStorage* storage)
         KX_RETURN_IF_FAILED(archive.store(box.x));
         KX_RETURN_IF_FAILED(archive.store(box.y));
         KX_RETURN_IF_FAILED(archive.store(box.text.c_str()));
+        KX_RETURN_IF_FAILED(storeFont(archive, box.font));
         KX_RETURN_IF_FAILED(archive.endRecord());
         progress.StepIt();
     }
@@ -167,6 +204,9 @@ KXReturn SketchDocument::readRecords(IStorage* storage, int)
         KX_RETURN_IF_FAILED(archive.load(box.y));
         KX_RETURN_IF_FAILED(archive.load(text));
         box.text = static_cast<const wchar_t*>(text);
+        // A box of the first schema keeps the default font.
+        if (schema > kFirstTextBoxSchema)
+            KX_RETURN_IF_FAILED(loadFont(archive, box.font));
         KX_RETURN_IF_FAILED(archive.skipRestOfRecord());
         m_boxes.push_back(std::move(box));
     }
@@ -262,6 +302,25 @@ KXReturn MoveTextBox::execute()
 KXReturn MoveTextBox::undo()
 {
     sketch().moveBox(m_index, m_previousX, m_previousY);
+    return KXRNoError;
+}
+
+SetBoxFont::SetBoxFont(SketchDocument* document, size_t index, BoxFont font)
+    : KXCommand(document, IDS_SKETCHPAD_FORMAT_TEXT_BOX), m_index(index), m_font(std::move(font))
+{}
+
+KXReturn SetBoxFont::execute()
+{
+    if (m_index >= sketch().boxes().size())
+        return KXRProgrammingError;
+    m_previous = sketch().boxes()[m_index].font;
+    sketch().setBoxFont(m_index, m_font);
+    return KXRNoError;
+}
+
+KXReturn SetBoxFont::undo()
+{
+    sketch().setBoxFont(m_index, m_previous);
     return KXRNoError;
 }
 

@@ -12,11 +12,24 @@
 #include <string>
 #include <vector>
 
+/// The font of a box's text: a face, a size in twips, and its style.
+struct BoxFont
+{
+    std::wstring face = L"Liberation Sans";
+    long twips = 280; ///< 14 points.
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    friend bool operator==(const BoxFont&, const BoxFont&) = default;
+};
+
 struct TextBox
 {
     long x = 0;
     long y = 0;
     std::wstring text;
+    BoxFont font;
 
     friend bool operator==(const TextBox&, const TextBox&) = default;
 };
@@ -39,6 +52,7 @@ public:
     TextBox removeBox(size_t index);
     void setBoxText(size_t index, std::wstring text);
     void moveBox(size_t index, long x, long y);
+    void setBoxFont(size_t index, BoxFont font);
 
     // The host's part.
     KXDoc* createEmptyChild(unsigned long childID) override;
@@ -114,6 +128,24 @@ private:
     long m_y;
     long m_previousX = 0;
     long m_previousY = 0;
+};
+
+/// Gives a box another font; undo puts the old one back.
+class SetBoxFont : public KXLib300::KXCommand
+{
+public:
+    SetBoxFont(SketchDocument* document, size_t index, BoxFont font);
+
+    KXLib300::KXBool canUndo() override { return TRUE; }
+    KXLib300::KXReturn execute() override;
+    KXLib300::KXReturn undo() override;
+
+private:
+    SketchDocument& sketch() const { return *static_cast<SketchDocument*>(document); }
+
+    size_t m_index;
+    BoxFont m_font;
+    BoxFont m_previous;
 };
 
 /// The tour's document steps: makes a sketch with a child in `folder`, edits and undoes, saves it twice, opens it

@@ -290,6 +290,56 @@ struct Walk
         return sketch->boxes()[1].x == x ? CString() : CString(L"undo did not move the box back");
     }
 
+    /// Typing a percentage into the zoom bar zooms the view once the combo loses the focus.
+    CString zoomBar()
+    {
+        CWnd* combo = host.frame.zoomBar().GetDlgItem(ID_VIEW_ZOOM_COMBO);
+        if (!combo || !combo->IsWindowEnabled())
+            return L"the zoom bar has no combo it lets the user type in";
+        for (const unsigned short percent : {200, 150}) {
+            combo->SetFocus();
+            combo->SetWindowText(CString::Formatted(L"%u", percent));
+            view->SetFocus();
+            pumpMessages();
+            if (view->zoomPercent() != percent)
+                return CString::Formatted(L"typing %u gave %u%%", percent, view->zoomPercent());
+        }
+        return {};
+    }
+
+    /// The format bar shows the selected box's font, and what is typed into it or pressed on it becomes that font.
+    CString formatBar()
+    {
+        FormatBar& bar = host.frame.formatBar();
+        view->select(1);
+        updateBars(host.frame);
+        CString shown;
+        bar.getFaceNameCombo()->GetTheText(shown);
+        if (shown != view->selectedFont().face.c_str())
+            return L"the face combo does not show the selected box's face";
+        // Each combo shows the choice as its list would, and the view takes the focus back.
+        const auto typeInto = [this](KXLib300::KXToolbarCombo& combo, const wchar_t* text) {
+            combo.SetFocus();
+            combo.SetTheText(text, TRUE);
+            view->SetFocus();
+            pumpMessages();
+        };
+        typeInto(*bar.getFaceNameCombo(), L"Liberation Serif");
+        typeInto(*bar.getFontSizeCombo(), L"20");
+        command(host.frame, ID_FORMAT_BOLD);
+        updateBars(host.frame);
+        const BoxFont& font = sketch->boxes()[1].font;
+        if (font.face != L"Liberation Serif" || font.twips != 400 || !font.bold)
+            return CString::Formatted(L"the box has %s at %ld twips, %s bold", font.face.c_str(), font.twips,
+                                      font.bold ? L"" : L"not");
+        if (!bar.SendMessage(TB_ISBUTTONCHECKED, ID_FORMAT_BOLD, 0))
+            return L"the bold button does not show the box's style";
+        if (sketch->boxes()[0].font != BoxFont{})
+            return L"a box that was not selected changed its font";
+        return saveWindowPicture(host.frame, folder + L"main-window.bmp") ? CString()
+                                                                          : CString(L"its picture could not be saved");
+    }
+
     CString saveAndReopen()
     {
         const CString path = folder + kTourSketch;
@@ -366,7 +416,8 @@ struct Walk
     {
         if (CString problem = runPicturesProcess(folder, kLargeFontLook); !problem.IsEmpty())
             return problem;
-        for (const wchar_t* picture : {L"dialog-properties-large", L"dialog-paper-large", L"controls-large"})
+        for (const wchar_t* picture :
+             {L"dialog-properties-large", L"dialog-paper-large", L"dialog-font-large", L"controls-large"})
             if (!fileExists(folder + picture + L".bmp"))
                 return CString(picture) + L" was not taken";
         return {};
@@ -411,7 +462,8 @@ CString takePictures(TourHost& host, const CString& folder, const CString& look)
     if (CString problem = walk.open(host.sketches.OpenDocumentFile(nullptr)); !problem.IsEmpty())
         return problem;
     for (const auto& [name, id] :
-         {std::pair{L"properties-large", ID_FILE_PROPERTIES}, std::pair{L"paper-large", ID_VIEW_SETTINGS}})
+         {std::pair{L"properties-large", ID_FILE_PROPERTIES}, std::pair{L"paper-large", ID_VIEW_SETTINGS},
+          std::pair{L"font-large", ID_FORMAT_FONT}})
         if (CString problem = walk.dialog(name, [&walk, id = id] { command(*walk.view, id); }); !problem.IsEmpty())
             return problem;
     return pictureGallery(host.frame, folder, look);
@@ -441,8 +493,11 @@ void addWindowSteps(Tour& tour, TourHost& host)
              [walk] { return walk->drawSketch(); });
     tour.add(L"undo and redo follow the toolbar, and the arrow keys move the selected box",
              withSketch(&Walk::undoAndRedo));
+    tour.add(L"typing a percentage into the zoom bar zooms the view", withSketch(&Walk::zoomBar));
+    tour.add(L"the selected box takes its face, size and style from the format bar", withSketch(&Walk::formatBar));
     tour.add(L"the undo drop-down lists what can be undone", dialogStep(L"undo", ID_EDIT_UNDO));
     tour.add(L"the colour dialog opens", dialogStep(L"colour", ID_FORMAT_COLOUR));
+    tour.add(L"the font dialog opens on the selected box's font", dialogStep(L"font", ID_FORMAT_FONT));
     tour.add(L"the document properties open", dialogStep(L"properties", ID_FILE_PROPERTIES));
     tour.add(L"the paper's property sheet opens", dialogStep(L"paper", ID_VIEW_SETTINGS));
     tour.add(L"the sketch is saved with progress in the status bar and opened again", withSketch(&Walk::saveAndReopen));
