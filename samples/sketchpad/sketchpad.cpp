@@ -2,6 +2,7 @@
 // With --tour FOLDER it drives itself, leaves its results in FOLDER and exits with 1 when a step fails.
 #include "main_frame.h"
 #include "resource.h"
+#include "sketch_automation.h"
 #include "sketch_document.h"
 #include "sketch_view.h"
 #include "sketchpad_tour.h"
@@ -53,6 +54,7 @@ public:
     Sketchpad() : KXApp(nullptr) {}
 
     KXLib300::KXString getProductName() const override { return L"Sketchpad"; }
+    const GUID& getTypeLibID() const override { return sketchpadTypeLibrary(); }
 
     BOOL InitInstance() override
     {

@@ -4,6 +4,7 @@
 #include "gallery.h"
 #include "main_frame.h"
 #include "resource.h"
+#include "sketch_automation.h"
 #include "sketch_view.h"
 
 #include <kxlib/kxdialog.h>
@@ -374,6 +375,8 @@ struct Walk
                    : CString(L"no page arrived in the printer's file");
     }
 
+    CString automation() { return takeAutomationTour(*sketch); }
+
     /// The gallery's push button runs a progress bar in the status bar's message pane, which gets its text back.
     CString galleryProgress()
     {
@@ -502,6 +505,8 @@ void addWindowSteps(Tour& tour, TourHost& host)
     tour.add(L"the paper's property sheet opens", dialogStep(L"paper", ID_VIEW_SETTINGS));
     tour.add(L"the sketch is saved with progress in the status bar and opened again", withSketch(&Walk::saveAndReopen));
     tour.add(L"a page is printed through the view", withSketch(&Walk::print));
+    tour.add(L"a script's calls by name reach the sketch's title and boxes through its automation object",
+             withSketch(&Walk::automation));
     tour.add(L"the gallery's push button shows progress in the status bar", withSketch(&Walk::galleryProgress));
     tour.add(L"the gallery shows every control with visual styles", [walk] { return walk->gallery(L"themed", L"1"); });
     tour.add(L"the gallery shows every control without visual styles",
