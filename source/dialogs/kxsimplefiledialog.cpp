@@ -1,6 +1,8 @@
 // The light open and save dialog: places bar, one-time layout and the host's check box.
 #include <kxlib/kxsimplefiledialog.h>
 
+#include "dialogs/file_dialog_panel.h"
+
 #include <kxlib/ids/dialogs.h>
 #include <kxlib/winutil.h>
 
@@ -11,12 +13,14 @@
 
 namespace KXLib300 {
 
+using namespace filepanel;
+
 namespace {
 
-constexpr int kHistoryCommand = 10002;
-constexpr int kDesktopCommand = 10003;
-constexpr int kPersonalCommand = 10004;
-constexpr int kFavoritesCommand = 10005;
+constexpr int kHistoryCommand = ID_PLACES_HISTORY;
+constexpr int kDesktopCommand = ID_PLACES_DESKTOP;
+constexpr int kPersonalCommand = ID_PLACES_PERSONAL;
+constexpr int kFavoritesCommand = ID_PLACES_FAVORITES;
 constexpr int kPlacesBarMargin = 5;
 constexpr int kPanelMargin = 10;
 // The panel keeps this shape when the places bar or the system's toolbar makes it grow.
@@ -30,64 +34,6 @@ const ControlSizingInfo kFileDialogLayout[] = {
     {cmb1, kSizingKeepLeft | kSizingFollowRight},
     {0, 0},
 };
-
-RECT rectIn(HWND window, HWND reference)
-{
-    RECT rect;
-    ::GetWindowRect(window, &rect);
-    ::MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
-int widthOf(const RECT& rect)
-{
-    return rect.right - rect.left;
-}
-
-int heightOf(const RECT& rect)
-{
-    return rect.bottom - rect.top;
-}
-
-/// The descendant of `window` with that id, at any depth.
-HWND findDescendant(HWND window, int id)
-{
-    if (HWND child = ::GetDlgItem(window, id))
-        return child;
-    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (HWND found = findDescendant(child, id))
-            return found;
-    return nullptr;
-}
-
-/// Moves the controls of `container` whose top is at or below `edge` (in `reference`'s coordinates) down by `grow`;
-/// a nested container grows its stc32 placeholder instead and moves its own controls.
-void moveControlsBelow(HWND container, HWND reference, int edge, int grow, HWND skip)
-{
-    for (HWND child = ::GetWindow(container, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (child == skip)
-            continue;
-        const RECT rect = rectIn(child, container);
-        const RECT seen = rectIn(child, reference);
-        if (::GetDlgCtrlID(child) == stc32 && container != reference) {
-            ::SetWindowPos(child, nullptr, 0, 0, widthOf(rect), heightOf(rect) + grow, SWP_NOMOVE | SWP_NOZORDER);
-        } else if (seen.top >= edge) {
-            ::SetWindowPos(child, nullptr, rect.left, rect.top + grow, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        } else if ((::GetWindowLongW(child, GWL_STYLE) & WS_CHILD) && ::GetWindow(child, GW_CHILD) &&
-                   (::GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
-            moveControlsBelow(child, reference, edge, grow, skip);
-        }
-    }
-}
-
-/// The path without a separator at its end, unless it is a drive's root: the shell gives some special folders with
-/// one, and the system's window gives its folder without.
-CString withoutTrailingSeparator(CString path)
-{
-    if (path.GetLength() > 3 && path[path.GetLength() - 1] == L'\\')
-        path.Truncate(path.GetLength() - 1);
-    return path;
-}
 
 } // namespace
 
@@ -140,11 +86,7 @@ void KXSimpleFileDialog::OnInitDone()
 
 void KXSimpleFileDialog::InitPlacesBar()
 {
-    m_placesBar.SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(32, 32));
-    m_placesBar.SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
-    m_placesImages.DeleteImageList();
-    m_placesImages.Create(32, 32, ILC_COLORDDB | ILC_MASK, 10, 1);
-    m_placesBar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_placesImages.GetSafeHandle()));
+    initPlacesBar(m_placesBar, m_placesImages);
     m_placesCount = 0;
     CreatePlacesBarButtons();
     m_placesBar.SendMessage(TB_ADDBUTTONSW, m_placesCount, reinterpret_cast<LPARAM>(m_placesButtons));
@@ -183,38 +125,12 @@ void KXSimpleFileDialog::CreatePlacesBarButtons()
 
 void KXSimpleFileDialog::CreatePlacesBarButton(TBBUTTON& button, int command, int folder, UINT icon, UINT label)
 {
-    const HINSTANCE resources = AfxGetResourceHandle();
-    KXString text;
-    text.LoadString(label);
-    // A toolbar string list ends in two nulls.
-    std::wstring strings(text.GetString());
-    strings.push_back(L'\0');
-    const LRESULT stringIndex = m_placesBar.SendMessage(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(strings.c_str()));
-    const HICON picture =
-        static_cast<HICON>(::LoadImageW(resources, MAKEINTRESOURCEW(icon), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
-    const int image = picture ? m_placesImages.Add(picture) : -1;
-    if (picture)
-        ::DestroyIcon(picture);
-    button = TBBUTTON{};
-    button.iBitmap = image;
-    button.idCommand = command;
-    button.fsState = TBSTATE_ENABLED;
-    button.fsStyle = BTNS_BUTTON;
-    button.dwData = static_cast<DWORD_PTR>(folder);
-    button.iString = stringIndex;
+    makePlacesButton(m_placesBar, m_placesImages, button, command, folder, icon, label);
 }
 
 void KXSimpleFileDialog::OnPlacesBarCustomDraw(NMHDR* notice, LRESULT* result)
 {
-    auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(notice);
-    if (draw->dwDrawStage == CDDS_PREPAINT) {
-        RECT client;
-        m_placesBar.GetClientRect(&client);
-        ::FillRect(draw->hdc, &client, ::GetSysColorBrush(COLOR_BTNSHADOW));
-        *result = CDRF_NOTIFYITEMDRAW;
-        return;
-    }
-    *result = CDRF_DODEFAULT;
+    *result = paintPlacesBar(m_placesBar, *reinterpret_cast<NMCUSTOMDRAW*>(notice));
 }
 
 void KXSimpleFileDialog::ToggleButton(int command)
@@ -227,44 +143,24 @@ void KXSimpleFileDialog::ToggleButton(int command)
 
 KXString KXSimpleFileDialog::GetDirectoryPath(int folder)
 {
-    KXString path;
-    GetSpecialFolder(folder, path);
-    return path;
+    return specialFolderPath(folder);
 }
 
 void KXSimpleFileDialog::GotoFolder(int folder)
 {
-    CWnd* dialog = GetParentWnd();
-    if (folder == CSIDL_DESKTOP) {
-        // Wine navigates on the end of the selection, not on the close-up alone; Windows ignores the extra notice.
-        if (dialog->SendDlgItemMessage(cmb2, CB_SETCURSEL, 0) != CB_ERR) {
-            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(cmb2, CBN_SELENDOK),
-                                reinterpret_cast<LPARAM>(::GetDlgItem(dialog->GetSafeHwnd(), cmb2)));
-            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(cmb2, CBN_CLOSEUP),
-                                reinterpret_cast<LPARAM>(::GetDlgItem(dialog->GetSafeHwnd(), cmb2)));
-        }
-        return;
-    }
-    if (HWND shellList = ::GetDlgItem(dialog->GetSafeHwnd(), lst2)) {
-        if (HWND listView = ::FindWindowExW(shellList, nullptr, WC_LISTVIEWW, nullptr))
-            ListView_SetItemState(listView, -1, 0, LVIS_SELECTED);
-    }
-    CString saved;
-    dialog->GetDlgItemText(edt1, saved);
-    dialog->SetDlgItemText(edt1, GetDirectoryPath(folder));
-    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog->GetSafeHwnd(), IDOK)));
-    dialog->SetDlgItemText(edt1, saved);
+    const HWND dialog = GetParentWnd()->GetSafeHwnd();
+    if (folder == CSIDL_DESKTOP)
+        navigateToDesktop(dialog);
+    else
+        navigateTo(dialog, GetDirectoryPath(folder));
 }
 
 void KXSimpleFileDialog::onPlacesCommand(int command)
 {
     if (m_pressedCommand != command) {
-        TBBUTTONINFOW info{};
-        info.cbSize = sizeof(info);
-        info.dwMask = TBIF_LPARAM;
-        if (m_placesBar.SendMessage(TB_GETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info)) >= 0)
-            GotoFolder(static_cast<int>(info.lParam));
+        const int folder = placesFolderOf(m_placesBar, command);
+        if (folder != -1)
+            GotoFolder(folder);
         UpdateControls();
     }
     ToggleButton(command);
@@ -315,13 +211,8 @@ void KXSimpleFileDialog::OnFolderChange()
 
 CWnd* KXSimpleFileDialog::findToolBar()
 {
-    for (HWND child = ::GetWindow(GetParentWnd()->GetSafeHwnd(), GW_CHILD); child;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[64];
-        if (::GetClassNameW(child, name, std::size(name)) && _wcsicmp(name, TOOLBARCLASSNAMEW) == 0)
-            return CWnd::FromHandle(child);
-    }
-    return nullptr;
+    const HWND toolBar = findCommonToolBar(GetParentWnd()->GetSafeHwnd());
+    return toolBar ? CWnd::FromHandle(toolBar) : nullptr;
 }
 
 CWnd* KXSimpleFileDialog::findListCtrl()
@@ -357,14 +248,7 @@ void KXSimpleFileDialog::addToolBarButtons()
         return;
     const HWND dialog = GetParentWnd()->GetSafeHwnd();
 
-    // The system's toolbar reaches to the file list's right edge, or further for its last button.
-    RECT bar = rectIn(toolBar->GetSafeHwnd(), dialog);
-    int right = rectIn(list->GetSafeHwnd(), dialog).right;
-    const LRESULT buttons = toolBar->SendMessage(TB_BUTTONCOUNT);
-    RECT last{};
-    if (buttons > 0 && toolBar->SendMessage(TB_GETITEMRECT, buttons - 1, reinterpret_cast<LPARAM>(&last)))
-        right = std::max<int>(right, bar.left + last.right);
-    ::SetWindowPos(toolBar->GetSafeHwnd(), nullptr, 0, 0, right - bar.left, heightOf(bar), SWP_NOMOVE | SWP_NOZORDER);
+    widenToolBar(toolBar->GetSafeHwnd(), list->GetSafeHwnd(), dialog);
 
     SIZE panel, placesBar;
     getPreferredSize(panel, placesBar);
@@ -384,7 +268,7 @@ void KXSimpleFileDialog::addToolBarButtons()
                        SWP_NOMOVE | SWP_NOZORDER);
     }
     if (growY > 0)
-        moveControlsBelow(dialog, dialog, listRect.bottom, growY, m_hWnd);
+        moveControlsBelow(dialog, listRect.bottom, 0, growY, m_hWnd);
     ::SetWindowPos(list->GetSafeHwnd(), nullptr, 0, 0, widthOf(listRect) + growX, heightOf(listRect) + growY,
                    SWP_NOMOVE | SWP_NOZORDER);
 

@@ -1,4 +1,5 @@
 // The light file dialog on the system's own window: places buttons, the host's check box and the returned path.
+#include "dialogs/file_dialog_probe.h"
 #include "support/files.h"
 #include "support/host.h"
 #include "support/ui.h"
@@ -11,56 +12,15 @@
 #include <shlobj.h>
 
 using namespace KXLib300;
+using kxtest::folderOf;
+using kxtest::placesBarOf;
+using kxtest::placesCommands;
+using kxtest::special;
 
 namespace {
 
 constexpr int kDesktopCommand = 10003;
 constexpr int kPersonalCommand = 10004;
-
-/// The places buttons' commands, in order.
-std::vector<int> placesCommands(HWND dialog)
-{
-    std::vector<int> commands;
-    HWND panel = nullptr;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (GetDlgItem(child, IDC_PLACES_BAR))
-            panel = child;
-    if (!panel)
-        return commands;
-    const HWND places = GetDlgItem(panel, IDC_PLACES_BAR);
-    const LRESULT count = SendMessageW(places, TB_BUTTONCOUNT, 0, 0);
-    for (LRESULT index = 0; index < count; ++index) {
-        TBBUTTON button{};
-        SendMessageW(places, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button));
-        commands.push_back(button.idCommand);
-    }
-    return commands;
-}
-
-HWND placesBarOf(HWND dialog)
-{
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (HWND bar = GetDlgItem(child, IDC_PLACES_BAR))
-            return bar;
-    return nullptr;
-}
-
-CString folderOf(HWND dialog)
-{
-    wchar_t path[MAX_PATH] = {};
-    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
-    return path;
-}
-
-/// The special folder's path as the system's window names it, without a separator at the end.
-CString special(int folder)
-{
-    KXString path;
-    GetSpecialFolder(folder, path);
-    if (path.GetLength() > 3 && path[path.GetLength() - 1] == L'\\')
-        path.Truncate(path.GetLength() - 1);
-    return path;
-}
 
 TEST(LayoutSimpleFileDialog, PlacesButtonsGoToTheirFoldersAndShowWhereTheDialogIs)
 {

@@ -93,6 +93,10 @@ BOOL CFileDialog::OnFileNameOK()
     return FALSE;
 }
 
+void CFileDialog::OnFileNameChange() {}
+
+void CFileDialog::OnTypeChange() {}
+
 UINT_PTR CFileDialog::onNotify(const OFNOTIFYW& notice)
 {
     switch (notice.hdr.code) {
@@ -101,6 +105,15 @@ UINT_PTR CFileDialog::onNotify(const OFNOTIFYW& notice)
         break;
     case CDN_FOLDERCHANGE:
         OnFolderChange();
+        break;
+    case CDN_SELCHANGE:
+        OnFileNameChange();
+        break;
+    case CDN_TYPECHANGE:
+        // The system keeps the index in the record it was given; a copy of it may come with the notice.
+        if (notice.lpOFN && notice.lpOFN != &m_ofn)
+            m_ofn.nFilterIndex = notice.lpOFN->nFilterIndex;
+        OnTypeChange();
         break;
     case CDN_FILEOK:
         // A non-zero message result refuses the name and keeps the dialog open.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <kxlib/FlatButton.h>
+#include <kxlib/WebFolderCollection.h>
+#include <kxlib/WebFolderListCtrl.h>
 #include <kxlib/bits.h>
 #include <kxlib/cdc16.h>
 #include <kxlib/diaglog.h>
@@ -53,6 +55,7 @@
 #include <kxlib/kxevent.h>
 #include <kxlib/kxeventlog.h>
 #include <kxlib/kxfile.h>
+#include <kxlib/kxfiledlg.h>
 #include <kxlib/kxfmtbar.h>
 #include <kxlib/kxfntdlg.h>
 #include <kxlib/kxfontmanager.h>
@@ -132,4 +135,5 @@
 #include <kxlib/thrdsafe/thrddll.h>
 #include <kxlib/tlvio.h>
 #include <kxlib/treectrlex.h>
+#include <kxlib/webfolderctrlmgr.h>
 #include <kxlib/winutil.h>

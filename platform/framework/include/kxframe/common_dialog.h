@@ -66,6 +66,10 @@ protected:
     virtual void OnFolderChange();
     /// The user pressed Open or Save; TRUE keeps the dialog open.
     virtual BOOL OnFileNameOK();
+    /// The selection in the file list changed.
+    virtual void OnFileNameChange();
+    /// The user chose another file type; m_ofn.nFilterIndex names it.
+    virtual void OnTypeChange();
 
     BOOL m_bOpenFileDialog;
 

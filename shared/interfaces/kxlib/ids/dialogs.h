@@ -35,3 +35,26 @@
 #define IDS_PLACES_PERSONAL_OLD 4418 ///< The documents folder's name on systems before Windows 2000.
 #define IDS_PLACES_PERSONAL 4419
 #define IDS_PLACES_FAVORITES 4420
+
+// The full file dialog: its places commands (the string of each command's id is its tooltip), the preview buttons it
+// adds to the system's toolbar, and its web-folders view.
+#define ID_FILE_VIEW_SUMMARY 10000
+#define ID_FILE_VIEW_THUMBNAIL 10001
+#define ID_PLACES_HISTORY 10002
+#define ID_PLACES_DESKTOP 10003
+#define ID_PLACES_PERSONAL 10004
+#define ID_PLACES_FAVORITES 10005
+#define ID_PLACES_WEB_FOLDERS 10006
+#define IDB_FILE_VIEW_SUMMARY 4363
+#define IDB_FILE_VIEW_THUMBNAIL 4364
+#define IDI_WEB_FOLDER_ITEM 4370    ///< Items below the web folders' root.
+#define IDI_PLACES_WEB_FOLDERS 4373 ///< Also the items at the web folders' root.
+#define IDS_FILE_VIEW_SUMMARY_TIP 4405
+#define IDS_FILE_VIEW_THUMBNAIL_TIP 4406
+#define IDS_PLACES_WEB_FOLDERS 4421 ///< Also the text of the web view's look-in combo.
+#define IDS_WEB_FOLDER_NAME_COLUMN 4423
+#define IDS_WEB_FOLDER_URL_COLUMN 4424
+#define IDS_FILE_DIALOG_OPEN_CAPTION 4425 ///< The caption of the open dialog's warnings.
+#define IDS_FILE_DIALOG_SAVE_CAPTION 4426 ///< The caption of the save dialog's warnings.
+#define IDS_WEB_FILE_NOT_FOUND 4427       ///< %s: the name typed.
+#define IDS_WEB_NO_FOLDER_OPEN 4428       ///< %s: the current web path.

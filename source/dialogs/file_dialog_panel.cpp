@@ -1,0 +1,190 @@
+// What both file dialogs do with the system's open and save window and with their own panel inside it.
+#include "dialogs/file_dialog_panel.h"
+
+#include <kxlib/winutil.h>
+
+#include <dlgs.h>
+
+#include <algorithm>
+#include <string>
+
+namespace KXLib300::filepanel {
+
+RECT rectIn(HWND window, HWND reference)
+{
+    RECT rect;
+    ::GetWindowRect(window, &rect);
+    ::MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+HWND findDescendant(HWND window, int id)
+{
+    if (HWND child = ::GetDlgItem(window, id))
+        return child;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (HWND found = findDescendant(child, id))
+            return found;
+    return nullptr;
+}
+
+namespace {
+
+void moveBelow(HWND container, HWND reference, int edge, int growX, int growY, HWND skip)
+{
+    for (HWND child = ::GetWindow(container, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (child == skip)
+            continue;
+        const RECT rect = rectIn(child, container);
+        const RECT seen = rectIn(child, reference);
+        if (::GetDlgCtrlID(child) == stc32 && container != reference) {
+            ::SetWindowPos(child, nullptr, 0, 0, widthOf(rect) + growX, heightOf(rect) + growY,
+                           SWP_NOMOVE | SWP_NOZORDER);
+        } else if (seen.top >= edge) {
+            ::SetWindowPos(child, nullptr, rect.left + growX, rect.top + growY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            ::InvalidateRect(child, nullptr, TRUE);
+        } else if ((::GetWindowLongW(child, GWL_STYLE) & WS_CHILD) && ::GetWindow(child, GW_CHILD) &&
+                   (::GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+            moveBelow(child, reference, edge, growX, growY, skip);
+        }
+    }
+}
+
+} // namespace
+
+void moveControlsBelow(HWND dialog, int edge, int growX, int growY, HWND skip)
+{
+    moveBelow(dialog, dialog, edge, growX, growY, skip);
+}
+
+CString withoutTrailingSeparator(CString path)
+{
+    if (path.GetLength() > 3 && path[path.GetLength() - 1] == L'\\')
+        path.Truncate(path.GetLength() - 1);
+    return path;
+}
+
+HWND findCommonToolBar(HWND dialog)
+{
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32];
+        if (::GetClassNameW(child, name, 32) && _wcsicmp(name, TOOLBARCLASSNAMEW) == 0 &&
+            ::GetDlgCtrlID(child) != kSystemPlacesBar)
+            return child;
+    }
+    return nullptr;
+}
+
+void widenToolBar(HWND toolBar, HWND list, HWND dialog)
+{
+    const RECT bar = rectIn(toolBar, dialog);
+    int right = rectIn(list, dialog).right;
+    const LRESULT buttons = ::SendMessageW(toolBar, TB_BUTTONCOUNT, 0, 0);
+    RECT last{};
+    if (buttons > 0 && ::SendMessageW(toolBar, TB_GETITEMRECT, buttons - 1, reinterpret_cast<LPARAM>(&last)))
+        right = std::max<int>(right, bar.left + last.right);
+    ::SetWindowPos(toolBar, nullptr, 0, 0, right - bar.left, heightOf(bar), SWP_NOMOVE | SWP_NOZORDER);
+}
+
+HWND fileNameBox(HWND dialog)
+{
+    if (HWND edit = ::GetDlgItem(dialog, edt1))
+        return edit;
+    return ::GetDlgItem(dialog, cmb13);
+}
+
+void clickButton(HWND dialog, int id)
+{
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void navigateTo(HWND dialog, const CString& path)
+{
+    // The list is made anew at each change of folder; a selection left in it would be taken instead of the path.
+    if (HWND shellList = ::GetDlgItem(dialog, lst2)) {
+        if (HWND listView = ::FindWindowExW(shellList, nullptr, WC_LISTVIEWW, nullptr))
+            ListView_SetItemState(listView, -1, 0, LVIS_SELECTED);
+    }
+    const HWND box = fileNameBox(dialog);
+    CString saved;
+    if (box) {
+        const int length = ::GetWindowTextLengthW(box);
+        ::GetWindowTextW(box, saved.GetBuffer(length + 1), length + 1);
+        saved.ReleaseBuffer();
+        ::SetWindowTextW(box, path);
+    }
+    clickButton(dialog, IDOK);
+    if (box)
+        ::SetWindowTextW(box, saved);
+}
+
+bool navigateToDesktop(HWND dialog)
+{
+    const HWND combo = ::GetDlgItem(dialog, cmb2);
+    if (!combo || ::SendMessageW(combo, CB_SETCURSEL, 0, 0) == CB_ERR)
+        return false;
+    // Wine navigates on the end of the selection, not on the close-up alone; Windows ignores the extra notice.
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb2, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb2, CBN_CLOSEUP), reinterpret_cast<LPARAM>(combo));
+    return true;
+}
+
+void initPlacesBar(CWnd& bar, CImageList& images)
+{
+    bar.SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(32, 32));
+    bar.SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
+    images.DeleteImageList();
+    images.Create(32, 32, ILC_COLORDDB | ILC_MASK, 10, 1);
+    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+}
+
+void makePlacesButton(CWnd& bar, CImageList& images, TBBUTTON& button, int command, int folder, UINT icon, UINT label)
+{
+    KXString text;
+    text.LoadString(label);
+    // A toolbar string list ends in two nulls; a label is kept to 254 characters.
+    std::wstring strings(text.Left(254).GetString());
+    strings.push_back(L'\0');
+    const LRESULT stringIndex = bar.SendMessage(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(strings.c_str()));
+    const HICON picture = static_cast<HICON>(
+        ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(icon), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+    const int image = picture ? images.Add(picture) : -1;
+    if (picture)
+        ::DestroyIcon(picture);
+    button = TBBUTTON{};
+    button.iBitmap = image;
+    button.idCommand = command;
+    button.fsState = TBSTATE_ENABLED;
+    button.fsStyle = BTNS_BUTTON;
+    button.dwData = static_cast<DWORD_PTR>(folder);
+    button.iString = stringIndex;
+}
+
+LRESULT paintPlacesBar(CWnd& bar, const NMCUSTOMDRAW& draw)
+{
+    if (draw.dwDrawStage != CDDS_PREPAINT)
+        return CDRF_DODEFAULT;
+    RECT client;
+    bar.GetClientRect(&client);
+    ::FillRect(draw.hdc, &client, ::GetSysColorBrush(COLOR_BTNSHADOW));
+    return CDRF_NOTIFYITEMDRAW;
+}
+
+KXString specialFolderPath(int folder)
+{
+    KXString path;
+    GetSpecialFolder(folder, path);
+    return path;
+}
+
+int placesFolderOf(CWnd& bar, int command)
+{
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_LPARAM;
+    if (bar.SendMessage(TB_GETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info)) < 0)
+        return -1;
+    return static_cast<int>(info.lParam);
+}
+
+} // namespace KXLib300::filepanel
