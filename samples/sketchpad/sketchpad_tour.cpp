@@ -7,6 +7,7 @@
 #include "sketch_automation.h"
 #include "sketch_view.h"
 
+#include <kxlib/ids/dialogs.h>
 #include <kxlib/kxdialog.h>
 
 #include <kxframe/app.h>
@@ -14,6 +15,8 @@
 #include <kxframe/scoped.h>
 #include <kxframe/view.h>
 
+#include <commctrl.h>
+#include <dlgs.h>
 #include <winspool.h>
 
 #include <string_view>
@@ -227,6 +230,21 @@ CString runPicturesProcess(const CString& folder, const wchar_t* look)
     return code == 0 ? CString() : CString::Formatted(L"the process ended with %lu", code);
 }
 
+/// In the file dialog `window`: turns the summary preview on and selects the tour's sketch, as a user would.
+void previewTourSketch(HWND window)
+{
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_FILE_VIEW_SUMMARY, BN_CLICKED), 0);
+    const HWND shellView = GetDlgItem(window, lst2);
+    const HWND list = FindWindowExW(shellView, nullptr, WC_LISTVIEWW, nullptr);
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING;
+    find.psz = kTourSketch;
+    const auto item =
+        static_cast<int>(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    if (item >= 0)
+        ListView_SetItemState(list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 /// The tour's state between its steps.
 struct Walk
 {
@@ -419,17 +437,17 @@ struct Walk
     {
         if (CString problem = runPicturesProcess(folder, kLargeFontLook); !problem.IsEmpty())
             return problem;
-        for (const wchar_t* picture :
-             {L"dialog-properties-large", L"dialog-paper-large", L"dialog-font-large", L"controls-large"})
+        for (const wchar_t* picture : {L"dialog-properties-large", L"dialog-paper-large", L"dialog-font-large",
+                                       L"dialog-save-large", L"controls-large"})
             if (!fileExists(folder + picture + L".bmp"))
                 return CString(picture) + L" was not taken";
         return {};
     }
 
-    /// Opens a dialog by its command, pictures it as dialog-<name>.bmp and cancels it.
-    CString dialog(const wchar_t* name, const std::function<void()>& open)
+    /// Opens a dialog by its command, lets `prepare` act in it, pictures it as dialog-<name>.bmp and cancels it.
+    CString dialog(const wchar_t* name, const std::function<void()>& open, ModalPicture::Prepare prepare = {})
     {
-        const ModalPicture picture(folder + L"dialog-" + name + L".bmp", &ModalPicture::cancel);
+        const ModalPicture picture(folder + L"dialog-" + name + L".bmp", &ModalPicture::cancel, std::move(prepare));
         open();
         pumpMessages();
         return picture.taken() ? CString() : CString(L"no dialog was shown");
@@ -469,6 +487,11 @@ CString takePictures(TourHost& host, const CString& folder, const CString& look)
           std::pair{L"font-large", ID_FORMAT_FONT}})
         if (CString problem = walk.dialog(name, [&walk, id = id] { command(*walk.view, id); }); !problem.IsEmpty())
             return problem;
+    SetCurrentDirectoryW(folder);
+    if (CString problem = walk.dialog(
+            L"save-large", [&walk] { command(*walk.view, ID_FILE_SAVE_AS); }, &previewTourSketch);
+        !problem.IsEmpty())
+        return problem;
     return pictureGallery(host.frame, folder, look);
 }
 
@@ -505,6 +528,16 @@ void addWindowSteps(Tour& tour, TourHost& host)
     tour.add(L"the paper's property sheet opens", dialogStep(L"paper", ID_VIEW_SETTINGS));
     tour.add(L"the sketch is saved with progress in the status bar and opened again", withSketch(&Walk::saveAndReopen));
     tour.add(L"a page is printed through the view", withSketch(&Walk::print));
+    tour.add(L"Open asks through the file dialog, which previews the selected sketch", [walk] {
+        // The dialog starts in the current folder, where the tour's sketches lie.
+        SetCurrentDirectoryW(walk->folder);
+        return walk->dialog(L"open", [walk] { command(walk->host.frame, ID_FILE_OPEN); }, &previewTourSketch);
+    });
+    tour.add(L"Save As asks through the file dialog, which previews the selected sketch", [walk] {
+        return walk->view ? walk->dialog(
+                                L"save", [walk] { command(*walk->view, ID_FILE_SAVE_AS); }, &previewTourSketch)
+                          : CString(L"no sketch window is open");
+    });
     tour.add(L"a script's calls by name reach the sketch's title and boxes through its automation object",
              withSketch(&Walk::automation));
     tour.add(L"the gallery's push button shows progress in the status bar", withSketch(&Walk::galleryProgress));
