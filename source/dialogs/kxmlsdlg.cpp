@@ -2,6 +2,7 @@
 #include <kxlib/kxmlsdlg.h>
 
 #include "core/kxassert.h"
+#include "owned_window.h"
 
 namespace KXLib300 {
 
@@ -107,9 +108,7 @@ BOOL KXModelessDialog::DestroyWindow()
 
 void KXModelessDialog::OnOK()
 {
-    if (!KX_VERIFY_TEXT(UpdateData(TRUE), "UpdateData (TRUE)"))
-        return;
-    DestroyWindow();
+    owned::closeWithValues(*this);
 }
 
 void KXModelessDialog::OnCancel()
@@ -140,16 +139,12 @@ void KXModelessDialog::PostNcDestroy()
 
 void KXModelessDialog::notifyOwner(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HWND target = m_hWndOwner ? m_hWndOwner : ::GetParent(m_hWnd);
-    if (CWnd* owner = CWnd::FromHandle(target))
-        owner->SendMessage(message, wParam, lParam);
+    owned::notifyOwner(*this, message, wParam, lParam);
 }
 
 LRESULT KXModelessDialog::OnShowOwnedWindow(WPARAM show, LPARAM)
 {
-    if (m_autoHide)
-        ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
-    return 0;
+    return owned::obeyShowRequest(*this, m_autoHide, show);
 }
 
 } // namespace KXLib300

@@ -50,6 +50,7 @@ CString templateExtension(const CDocument& document)
 BEGIN_MESSAGE_MAP(KXDoc, COleDocument)
     ON_COMMAND(ID_FILE_SAVE, &KXDoc::OnFileSave)
     ON_COMMAND(ID_FILE_CLOSE, &KXDoc::OnFileClose)
+    ON_COMMAND(ID_OLE_EDIT_CONVERT, &KXDoc::OnEditConvert)
 END_MESSAGE_MAP()
 
 BOOL KXDoc::OnNewDocument()
@@ -104,20 +105,17 @@ BOOL KXDoc::onSaveModified()
 
 BOOL KXDoc::COleDocument_SaveModified()
 {
+    // Asked from inside another application's sent message, the document cannot have an object it embeds save
+    // itself now; the user decides whether to go on without it.
+    if (InSendMessage()) {
+        for (KXOleItem* item : oleItemsOf(*this)) {
+            const HRESULT upToDate = item->m_lpObject->IsUpToDate();
+            if (FAILED(upToDate) && upToDate != OLE_E_NOTRUNNING)
+                return askToDiscard();
+        }
+    }
     UpdateModifiedFlag();
     return CDocument_SaveModified();
-}
-
-void KXDoc::onUpdateObjectVerbMenu(CView*, CCmdUI* commandUI)
-{
-    if (!commandUI)
-        return;
-    if (!commandUI->m_pMenu || !commandUI->m_pParentMenu) {
-        commandUI->ContinueRouting();
-        return;
-    }
-    // A view of this library selects no client item yet, so there is no verb to offer.
-    commandUI->Enable(FALSE);
 }
 
 KXString KXDoc::getSaveAsFileName(short forSaveAs)

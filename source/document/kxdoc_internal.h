@@ -2,6 +2,7 @@
 #pragma once
 
 #include <kxlib/kxdoc.h>
+#include <kxlib/kxoleitm.h>
 
 #include <vector>
 
@@ -15,6 +16,18 @@ inline std::vector<KXDoc*> childrenOf(const KXDocList& list)
     for (int i = 0; i < static_cast<int>(list.size()); ++i)
         children.push_back(list[i]);
     return children;
+}
+
+/// The document's client items that hold an object, copied, so that a walk survives items that leave.
+inline std::vector<KXOleItem*> oleItemsOf(const COleDocument& document)
+{
+    std::vector<KXOleItem*> items;
+    for (POSITION position = document.GetStartPosition(); position;) {
+        auto* item = dynamic_cast<KXOleItem*>(document.GetNextClientItem(position));
+        if (item && item->m_lpObject)
+            items.push_back(item);
+    }
+    return items;
 }
 
 /// The structured-storage modes of the document's files.

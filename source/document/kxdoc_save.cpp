@@ -280,6 +280,8 @@ void KXDoc::handsOffStorage()
     KX_ASSERT(m_lpRootStg != nullptr);
     for (KXDoc* child : childrenOf(childList))
         child->handsOffStorage();
+    for (KXOleItem* item : oleItemsOf(*this))
+        item->handsOffStorage();
     ReleaseRootStorage();
 }
 
@@ -300,18 +302,22 @@ void KXDoc::handsOnStorage()
             opened->Release();
         }
     }
-    // Every child and grandchild gets its storage back, even when one of them cannot; the first failure is thrown
-    // once all have been tried.
+    // Every child and grandchild, and every client item, gets its storage back, even when one of them cannot; the
+    // first failure is thrown once all have been tried.
     afx::CaughtException first;
-    for (KXDoc* child : childrenOf(childList)) {
+    const auto attempt = [&](auto&& handsOn) {
         try {
-            child->handsOnStorage();
+            handsOn();
         } catch (CException* thrown) {
             afx::CaughtException exception(thrown);
             if (!first)
                 first = std::move(exception);
         }
-    }
+    };
+    for (KXDoc* child : childrenOf(childList))
+        attempt([&] { child->handsOnStorage(); });
+    for (KXOleItem* item : oleItemsOf(*this))
+        attempt([&] { item->handsOnStorage(); });
     if (first)
         throw first.release();
 }

@@ -1,4 +1,4 @@
-// The document's part of the power-suspend protocol, and the update of its links after opening.
+// The document's part of the power-suspend protocol.
 #include <kxlib/ids/document.h>
 #include <kxlib/kxalert.h>
 #include <kxlib/kxdoc.h>
@@ -114,15 +114,6 @@ void KXDoc::resumeFromSuspend()
         tellFirstView(*this, KXViewFileLost);
     }
     goingToSleep = FALSE;
-}
-
-KXBool KXDoc::updateOleLinks()
-{
-    if (!isMainDocument() || linksUpdated)
-        return TRUE;
-    linksUpdated = TRUE;
-    // The client items of this library hold no links yet, so there is no automatic link to bring up to date.
-    return TRUE;
 }
 
 } // namespace KXLib300

@@ -175,12 +175,6 @@ KXBool KXScrollView::canActivateOleObject()
     return isEditable();
 }
 
-KXBool KXScrollView::canPaste()
-{
-    // Pasting needs the framework's OLE container classes, which this framework does not have yet.
-    return FALSE;
-}
-
 KXBool KXScrollView::canZoom()
 {
     return FALSE;
@@ -189,13 +183,6 @@ KXBool KXScrollView::canZoom()
 KXBool KXScrollView::closeView()
 {
     return m_hWnd ? DestroyWindow() : FALSE;
-}
-
-void KXScrollView::disconnectDocument()
-{
-    if (COleClientItem* item = getInPlaceActiveItem())
-        (void)item; // No in-place items exist without the framework's client items.
-    m_pDocument = nullptr;
 }
 
 KXOleItem* KXScrollView::createOleItem()
@@ -211,32 +198,6 @@ KXBool KXScrollView::insertOleItem(KXOleItem*)
 COleClientItem* KXScrollView::getInPlaceActiveItem()
 {
     return nullptr;
-}
-
-KXBool KXScrollView::isPrivateFormatAvailable(COleDataObject&)
-{
-    return FALSE;
-}
-
-void KXScrollView::addPrivateFormats(COlePasteSpecialDialog&) {}
-
-KXBool KXScrollView::isPrivateFormat(unsigned short)
-{
-    return FALSE;
-}
-
-KXBool KXScrollView::doPasteSpecial(IDataObject*, unsigned short format)
-{
-    // The subclass's own formats need a data-object wrapper that this framework does not have yet.
-    (void)isPrivateFormat(format);
-    return FALSE;
-}
-
-void KXScrollView::pasteObject(COleDataObject&, unsigned short) {}
-
-KXBool KXScrollView::isPrivateFormat(unsigned short format, const KXClipboardFormat* table, unsigned short count)
-{
-    return table && std::any_of(table, table + count, [format](const auto& entry) { return entry.format == format; });
 }
 
 KXBool KXScrollView::canActivateIntelliMouse()
@@ -262,11 +223,6 @@ KXBool KXScrollView::isOleObjectActive(HWND&)
 BOOL KXScrollView::IsSelected(const CObject*) const
 {
     return FALSE;
-}
-
-void KXScrollView::updateInPlaceActiveItem()
-{
-    // Only a UI-active client item has rectangles to keep in step; without client items there is none.
 }
 
 BOOL KXScrollView::OnPreparePrinting(CPrintInfo* info)
@@ -326,18 +282,6 @@ BOOL KXScrollView::OnScroll(UINT scrollCode, UINT position, BOOL doScroll)
         position = static_cast<UINT>(info.nTrackPos);
     }
     return CScrollView::OnScroll(scrollCode, position, doScroll);
-}
-
-void KXScrollView::OnSetFocus(CWnd* previous)
-{
-    CScrollView::OnSetFocus(previous);
-}
-
-void KXScrollView::OnCancelEditCntr()
-{
-    if (COleClientItem* item = getInPlaceActiveItem())
-        (void)item; // Closing it needs the framework's client items.
-    KX_ASSERT(getInPlaceActiveItem() == nullptr);
 }
 
 void KXScrollView::OnLButtonDown(UINT flags, CPoint point)

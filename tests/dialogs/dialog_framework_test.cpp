@@ -223,6 +223,43 @@ TEST(DialogModeless, AFailedCreateHasRunPostNcDestroyOnce)
     EXPECT_EQ(calls, 5);
 }
 
+/// Gives its window a sizing frame and the tool-window look, or refuses it.
+class Restyled : public Counted
+{
+public:
+    Restyled(int* postNcDestroys, bool refuse) : Counted(postNcDestroys), m_refuse(refuse) {}
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCTW& creation) override
+    {
+        creation.style |= WS_THICKFRAME;
+        creation.dwExStyle |= WS_EX_TOOLWINDOW;
+        return !m_refuse;
+    }
+
+private:
+    bool m_refuse;
+};
+
+TEST(DialogModeless, TheWindowTakesTheStylesThatPreCreateWindowGives)
+{
+    DialogTemplateBuilder layout = kxtest::editingTemplate();
+    int calls = 0;
+    Restyled refused(&calls, true);
+    EXPECT_FALSE(refused.CreateIndirect(layout.get()));
+    EXPECT_EQ(calls, 1);
+
+    Restyled restyled(&calls, false);
+    ASSERT_TRUE(restyled.CreateIndirect(layout.get()));
+    EXPECT_TRUE(restyled.GetStyle() & WS_THICKFRAME);
+    EXPECT_TRUE(restyled.GetExStyle() & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(GetDlgItem(restyled, kEdit)) << "made from a whole copy of the template";
+    DWORD style = 0;
+    memcpy(&style, reinterpret_cast<const BYTE*>(layout.get()) + 12, sizeof style); // DLGTEMPLATEEX's style
+    EXPECT_FALSE(style & WS_THICKFRAME) << "the template itself is left as it was";
+    restyled.DestroyWindow();
+}
+
 TEST(DialogModeless, TabMovesTheFocusAndTheTemplatesTextsFillTheLists)
 {
     kxtest::TestWindow owner;

@@ -1,5 +1,6 @@
 // Modeless dialogs: the frame they hold, the owner they tell, the input they keep, and their own deletion.
 #include "dialog_test_ids.h"
+#include "modeless_input.h"
 #include "support/host.h"
 #include "support/ui.h"
 
@@ -150,21 +151,7 @@ TEST(ModelessDialog, ARefusedValueKeepsTheDialogOpenWithTheInput)
     const HWND edit = ::GetDlgItem(tool, IDC_TEST_EDIT);
     tool.GotoDlgCtrl(CWnd::FromHandle(edit));
     kxtest::pumpMessages();
-    {
-        // The answerer sees the open tool window as a dialog too, and leaves it alone.
-        int refusals = 0;
-        const auto answer = [&](HWND dialog) {
-            if (dialog != tool.m_hWnd) {
-                ++refusals;
-                kxtest::press(IDOK)(dialog);
-            }
-        };
-        const kxtest::ModalAnswers answers({answer, answer});
-        kxtest::typeText(L"seven");
-        kxtest::typeKey(VK_RETURN);
-        EXPECT_TRUE(kxtest::pumpUntil([&] { return answers.seen().size() == 2; }));
-        EXPECT_EQ(refusals, 1);
-    }
+    EXPECT_EQ(kxtest::enterRefusedText(tool.m_hWnd, L"seven"), 1);
     ASSERT_NE(tool.m_hWnd, nullptr) << "still open";
     EXPECT_EQ(afx::windowText(edit), L"seven");
     EXPECT_EQ(GetFocus(), edit);

@@ -1,5 +1,7 @@
 #include "scroll_fixture.h"
 
+#include <kxlib/kxdoc.h>
+
 #include <kxlib/kxport.h>
 
 #include <kxframe/view.h>
@@ -44,6 +46,18 @@ void PageView::OnDraw(CDC* dc)
             dc->FillRect(&pixels, &brush);
         }
     port.detach();
+}
+
+KXLib300::KXOleItem* PageView::createOleItem()
+{
+    auto* document = dynamic_cast<KXLib300::KXDoc*>(GetDocument());
+    return document ? new KXLib300::KXOleItem(document) : nullptr;
+}
+
+COleClientItem* PageView::getInPlaceActiveItem()
+{
+    auto* document = dynamic_cast<COleDocument*>(GetDocument());
+    return document ? document->GetInPlaceActiveItem(this) : nullptr;
 }
 
 KXLib300::KXBool PageView::getPageBitmap(CBitmap& bitmap)

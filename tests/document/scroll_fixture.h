@@ -7,6 +7,7 @@
 
 #include <kxlib/kxmdichd.h>
 #include <kxlib/kxmdifrm.h>
+#include <kxlib/kxoleitm.h>
 #include <kxlib/kxscrlvw.h>
 
 #include <kxframe/document.h>
@@ -63,6 +64,34 @@ public:
 
     using KXScrollView::lookupOwnedWindow;
     using KXScrollView::registerOwnedWindow;
+
+    // The container: items of a KXDoc document, kept by the test.
+    KXLib300::KXOleItem* createOleItem() override;
+    KXLib300::KXBool insertOleItem(KXLib300::KXOleItem* item) override
+    {
+        inserted.push_back(item);
+        return acceptItems;
+    }
+    COleClientItem* getInPlaceActiveItem() override;
+    BOOL IsSelected(const CObject* object) const override { return object && object == selected; }
+    KXLib300::KXBool isPrivateFormat(unsigned short format) override
+    {
+        return KXScrollView::isPrivateFormat(format, &privateFormat, 1);
+    }
+    void addPrivateFormats(COlePasteSpecialDialog& dialog) override
+    {
+        KXScrollView::addPrivateFormats(dialog, &privateFormat, 1);
+    }
+    void pasteObject(COleDataObject&, unsigned short format) override { pasted.push_back(format); }
+    using KXScrollView::OnCancelEditCntr;
+    using KXScrollView::OnEditPasteSpecial;
+    using KXScrollView::OnInsertObject;
+
+    std::vector<KXLib300::KXOleItem*> inserted;
+    KXLib300::KXBool acceptItems = TRUE;
+    const CObject* selected = nullptr;
+    KXLib300::KXClipboardFormat privateFormat{0, TYMED_HGLOBAL, 0, FALSE, FALSE};
+    std::vector<unsigned short> pasted;
 
     TwipSize pageSize{8 * kInch, 11 * kInch};
     KXLib300::KXBool intelliMouse = TRUE;

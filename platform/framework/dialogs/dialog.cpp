@@ -5,7 +5,11 @@
 // dialog procedure that the manager calls from there only brings WM_INITDIALOG back to the object's OnInitDialog.
 #include <kxframe/app.h>
 #include <kxframe/dialog.h>
+#include <kxframe/dialog_template.h>
 #include <kxframe/gdi.h>
+
+#include <cstring>
+#include <optional>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -49,6 +53,27 @@ ATOM windowClassOf(const DLGTEMPLATE* dialogTemplate, HINSTANCE instance)
     if (const ATOM atom = static_cast<ATOM>(GetClassInfoExW(instance, name, &found)))
         return atom;
     return static_cast<ATOM>(GetClassInfoExW(nullptr, name, &found));
+}
+
+/// Where a template keeps its style and extended style: DLGTEMPLATEEX puts the extended style first.
+struct StyleOffsets
+{
+    size_t style;
+    size_t exStyle;
+};
+
+StyleOffsets styleOffsetsOf(const DLGTEMPLATE* dialogTemplate)
+{
+    const auto* words = reinterpret_cast<const WORD*>(dialogTemplate);
+    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
+    return extended ? StyleOffsets{12, 8} : StyleOffsets{0, 4};
+}
+
+DWORD dwordAt(const void* base, size_t offset)
+{
+    DWORD value;
+    memcpy(&value, static_cast<const BYTE*>(base) + offset, sizeof value);
+    return value;
 }
 
 /// Brings WM_INITDIALOG to the object; no exception goes back into the dialog manager.
@@ -112,6 +137,30 @@ CDialog::~CDialog()
 
 BOOL CDialog::createFromTemplate(const DLGTEMPLATE* dialogTemplate, HWND parent, HINSTANCE instance)
 {
+    // The window takes the styles that PreCreateWindow gives, as one made by CreateEx does; a changed style goes into
+    // a copy of the template, which the dialog manager no longer needs once the window exists.
+    const StyleOffsets offsets = styleOffsetsOf(dialogTemplate);
+    CREATESTRUCTW creation{};
+    creation.hInstance = instance;
+    creation.hwndParent = parent;
+    creation.style = static_cast<LONG>(dwordAt(dialogTemplate, offsets.style));
+    creation.dwExStyle = dwordAt(dialogTemplate, offsets.exStyle);
+    creation.lpszClass = MAKEINTATOM(windowClassOf(dialogTemplate, instance));
+    const DWORD style = static_cast<DWORD>(creation.style);
+    const DWORD exStyle = creation.dwExStyle;
+    if (!PreCreateWindow(creation)) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    std::optional<CDialogTemplate> restyled;
+    if (static_cast<DWORD>(creation.style) != style || creation.dwExStyle != exStyle)
+        restyled.emplace(dialogTemplate);
+    const afx::GlobalView<BYTE> copy(restyled ? restyled->m_hTemplate : nullptr);
+    if (copy) {
+        memcpy(copy.get() + offsets.style, &creation.style, sizeof(DWORD));
+        memcpy(copy.get() + offsets.exStyle, &creation.dwExStyle, sizeof(DWORD));
+        dialogTemplate = reinterpret_cast<const DLGTEMPLATE*>(copy.get());
+    }
     AfxHookWindowCreate(this, windowClassOf(dialogTemplate, instance));
     const HWND window = ::CreateDialogIndirectParamW(instance, dialogTemplate, parent, &dialogProcedure, 0);
     // A window that the hook saw has had its WM_NCDESTROY if it is gone again; one it never saw told the object

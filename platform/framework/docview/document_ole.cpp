@@ -2,7 +2,9 @@
 #include <kxframe/archive.h>
 #include <kxframe/document.h>
 #include <kxframe/exception.h>
+#include <kxframe/ole_client.h>
 #include <kxframe/resource_ids.h>
+#include <kxframe/view.h>
 
 #include <utility>
 
@@ -67,7 +69,48 @@ void COleDocument::RemoveItem(CDocItem* item)
     }
 }
 
-void COleDocument::CommitItems(BOOL) {}
+COleClientItem* COleDocument::GetNextClientItem(POSITION& position) const
+{
+    while (position) {
+        if (auto* item = dynamic_cast<COleClientItem*>(GetNextItem(position)))
+            return item;
+    }
+    return nullptr;
+}
+
+COleClientItem* COleDocument::GetInPlaceActiveItem(CWnd* view) const
+{
+    for (POSITION position = GetStartPosition(); position;) {
+        COleClientItem* item = GetNextClientItem(position);
+        if (item && item->IsInPlaceActive() && static_cast<CWnd*>(item->GetActiveView()) == view)
+            return item;
+    }
+    return nullptr;
+}
+
+COleClientItem* COleDocument::GetPrimarySelectedItem(CView* view) const
+{
+    if (!view)
+        return nullptr;
+    COleClientItem* selected = nullptr;
+    for (POSITION position = GetStartPosition(); position;) {
+        COleClientItem* item = GetNextClientItem(position);
+        if (item && view->IsSelected(item)) {
+            if (selected)
+                return nullptr;
+            selected = item;
+        }
+    }
+    return selected;
+}
+
+void COleDocument::CommitItems(BOOL success)
+{
+    for (POSITION position = GetStartPosition(); position;) {
+        if (COleClientItem* item = GetNextClientItem(position))
+            item->CommitItem(success);
+    }
+}
 
 void COleDocument::fixupNextItemNumber(DWORD number)
 {

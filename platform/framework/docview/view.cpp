@@ -72,6 +72,11 @@ void CView::OnUpdate(CView*, LPARAM, CObject*)
 
 void CView::OnPrepareDC(CDC*) {}
 
+BOOL CView::IsSelected(const CObject*) const
+{
+    return FALSE;
+}
+
 void CView::OnActivateView(BOOL activate, CView* activated, CView*)
 {
     if (activate && activated == this && m_hWnd)

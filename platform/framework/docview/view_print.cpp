@@ -1,9 +1,13 @@
 // Printing through a view: choosing the printer, the job, and each page drawn by the view.
+#include <kxframe/app.h>
 #include <kxframe/dc.h>
 #include <kxframe/document.h>
 #include <kxframe/view.h>
 
 #include <commdlg.h>
+#include <winspool.h>
+
+#include <vector>
 
 CPrintInfo::CPrintInfo() : m_pd{}
 {
@@ -49,9 +53,40 @@ void CView::OnPrint(CDC* dc, CPrintInfo*)
     OnDraw(dc);
 }
 
+namespace {
+
+/// A context for the printer named, set up as the print dialog would set it up: with its port and its settings. The
+/// driver and port a command line names as well are those of 16-bit systems; the spooler knows both. Null when there
+/// is no such printer.
+HDC printerContext(const wchar_t* name)
+{
+    HANDLE printer = nullptr;
+    if (!::OpenPrinterW(const_cast<wchar_t*>(name), &printer, nullptr))
+        return nullptr;
+    DWORD size = 0;
+    ::GetPrinterW(printer, 2, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    HDC context = nullptr;
+    if (size && ::GetPrinterW(printer, 2, buffer.data(), size, &size)) {
+        const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+        context = ::CreateDCW(L"WINSPOOL", name, info->pPortName, info->pDevMode);
+    }
+    ::ClosePrinter(printer);
+    return context;
+}
+
+} // namespace
+
 BOOL CView::DoPreparePrinting(CPrintInfo* info)
 {
     PRINTDLGW& dialog = info->m_pd;
+    // A command line that prints to a named printer chooses it: there is no one to ask.
+    const CWinApp* app = AfxGetApp();
+    if (app && app->m_pCmdInfo && app->m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        const CCommandLineInfo& line = *app->m_pCmdInfo;
+        dialog.hDC = printerContext(line.m_strPrinterName);
+        return dialog.hDC != nullptr;
+    }
     dialog.hwndOwner = afx::handleOf(GetTopLevelParent());
     if (info->m_bDirect)
         dialog.Flags |= PD_RETURNDEFAULT;

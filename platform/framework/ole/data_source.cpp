@@ -25,6 +25,27 @@ HGLOBAL copyOf(HGLOBAL block)
     return copy;
 }
 
+/// A copy of a medium's handle, for a receiver that releases it; null when it cannot be made.
+HANDLE copyOf(const STGMEDIUM& medium, CLIPFORMAT format)
+{
+    switch (medium.tymed) {
+    case TYMED_HGLOBAL:
+        return copyOf(medium.hGlobal);
+    case TYMED_ENHMF:
+        return CopyEnhMetaFileW(medium.hEnhMetaFile, nullptr);
+    case TYMED_MFPICT: {
+        HGLOBAL copy = copyOf(medium.hMetaFilePict);
+        const afx::GlobalView<METAFILEPICT> picture(copy);
+        if (picture.get() && (picture.get()->hMF = CopyMetaFileW(picture.get()->hMF, nullptr)))
+            return copy;
+        GlobalFree(copy);
+        return nullptr;
+    }
+    default:
+        return OleDuplicateData(medium.hGlobal, format, GMEM_MOVEABLE);
+    }
+}
+
 bool matches(const FORMATETC& held, const FORMATETC& wanted)
 {
     return held.cfFormat == wanted.cfFormat && (held.tymed & wanted.tymed) != 0 && held.dwAspect == wanted.dwAspect &&
@@ -61,11 +82,11 @@ public:
         const Entry* entry = m_source.find(*wanted);
         if (!entry)
             return DV_E_FORMATETC;
-        HGLOBAL copy = copyOf(entry->block);
+        HANDLE copy = copyOf(entry->medium, entry->format.cfFormat);
         if (!copy)
             return E_OUTOFMEMORY;
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = copy;
+        medium->tymed = entry->medium.tymed;
+        medium->hGlobal = static_cast<HGLOBAL>(copy);
         medium->pUnkForRelease = nullptr;
         return S_OK;
     }
@@ -116,29 +137,39 @@ COleDataSource::~COleDataSource()
 
 void COleDataSource::CacheGlobalData(CLIPFORMAT format, HGLOBAL block, const FORMATETC* description)
 {
-    FORMATETC held = description ? *description : FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    medium.tymed = TYMED_HGLOBAL;
+    medium.hGlobal = block;
+    CacheData(format, &medium, description);
+}
+
+void COleDataSource::CacheData(CLIPFORMAT format, STGMEDIUM* medium, const FORMATETC* description)
+{
+    FORMATETC held = description ? *description : FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, medium->tymed};
     held.cfFormat = format;
     held.ptd = nullptr; // a target device is not kept
+    held.tymed = medium->tymed;
     for (Entry& entry : m_entries) {
         if (entry.format.cfFormat == format && entry.format.dwAspect == held.dwAspect &&
             entry.format.lindex == held.lindex) {
-            GlobalFree(std::exchange(entry.block, block));
+            ReleaseStgMedium(&entry.medium);
+            entry.medium = *medium;
             entry.format = held;
             return;
         }
     }
     try {
-        m_entries.push_back({held, block});
+        m_entries.push_back({held, *medium});
     } catch (...) {
-        GlobalFree(block); // taken, so freed
+        ReleaseStgMedium(medium); // taken, so freed
         throw;
     }
 }
 
 void COleDataSource::Empty()
 {
-    for (const Entry& entry : m_entries)
-        GlobalFree(entry.block);
+    for (Entry& entry : m_entries)
+        ReleaseStgMedium(&entry.medium);
     m_entries.clear();
 }
 

@@ -1,6 +1,8 @@
 // The command line: what it asks for, and carrying that out.
 #include <kxframe/app.h>
 #include <kxframe/document.h>
+#include <kxframe/resource_ids.h>
+#include <kxframe/view.h>
 
 #include <shellapi.h>
 
@@ -79,12 +81,28 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
             OnFileNew();
         return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName) != nullptr;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        return OpenDocumentFile(info.m_strFileName) != nullptr;
+        printFromCommandLine(info);
+        return FALSE;
     case CCommandLineInfo::FileDDE:
     case CCommandLineInfo::FileNothing:
         return TRUE;
     }
     return TRUE;
+}
+
+void CWinApp::printFromCommandLine(CCommandLineInfo& info)
+{
+    CDocument* document = OpenDocumentFile(info.m_strFileName);
+    if (!document)
+        return;
+    POSITION position = document->GetFirstViewPosition();
+    if (CView* view = position ? document->GetNextView(position) : nullptr) {
+        m_pCmdInfo = &info;
+        ::SendMessageW(view->GetSafeHwnd(), WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+        m_pCmdInfo = nullptr;
+    }
+    document->OnCloseDocument();
 }

@@ -383,6 +383,8 @@ public:
 
     afx_msg void OnFileSave();
     afx_msg void OnFileClose() override;
+    /// The convert dialog for the routing view's selected client item.
+    afx_msg void OnEditConvert();
 
 protected:
     /// A main document, in fixed-key mode with the installation's default key.
@@ -416,6 +418,10 @@ protected:
     void setGoingToSleep(short value) { getMainDocument()->goingToSleep = value; }
     /// The path name names an existing file.
     KXBool reportFileExists();
+    /// Whether to close although an object cannot be updated now: OK gives TRUE.
+    BOOL askToDiscard();
+    /// Brings this document's own automatic links up to date, silently or through the update-links dialog.
+    KXBool updateOwnLinks();
 
     KXDoc* parent = nullptr;
     KXDocList childList;

@@ -76,6 +76,8 @@
 #include <kxlib/kxmsgboxcheck.h>
 #include <kxlib/kxobject.h>
 #include <kxlib/kxobjname.h>
+#include <kxlib/kxoleitm.h>
+#include <kxlib/kxoleupdatedialog.h>
 #include <kxlib/kxperiod.h>
 #include <kxlib/kxpicfmt.h>
 #include <kxlib/kxport.h>
@@ -93,6 +95,7 @@
 #include <kxlib/kxshare.h>
 #include <kxlib/kxshellexec.h>
 #include <kxlib/kxsimplefiledialog.h>
+#include <kxlib/kxsizedlg.h>
 #include <kxlib/kxstatic.h>
 #include <kxlib/kxstock.h>
 #include <kxlib/kxstorage.h>

@@ -111,7 +111,7 @@ public:
     // Framework overrides.
     BOOL OnScroll(UINT scrollCode, UINT position, BOOL doScroll = TRUE) override;
     BOOL OnScrollBy(CSize size, BOOL doScroll = TRUE) override;
-    virtual BOOL IsSelected(const CObject* object) const;
+    BOOL IsSelected(const CObject* object) const override;
     void OnInitialUpdate() override;
     void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
     BOOL PreTranslateMessage(MSG* message) override;
@@ -126,8 +126,25 @@ protected:
     void calcMagnification(TwipSize total);
     void updateInPlaceActiveItem();
 
+    // A subclass's table of private clipboard formats.
+
+    /// Whether the data hold any of the table's formats, tried in table order.
+    KXBool isPrivateFormatAvailable(COleDataObject& data, const KXClipboardFormat* table, unsigned short count);
+    /// Offers the table's formats in the paste-special dialog, in table order.
+    void addPrivateFormats(COlePasteSpecialDialog& dialog, const KXClipboardFormat* table, unsigned short count);
     /// Whether `format` is one of a subclass's table of private formats.
     KXBool isPrivateFormat(unsigned short format, const KXClipboardFormat* table, unsigned short count);
+
+    // The container commands; a subclass connects them to its own commands.
+
+    afx_msg void OnUpdateEditPaste(CCmdUI* commandUI);
+    /// Hands the clipboard's data to pasteObject with format 0.
+    afx_msg void OnEditPaste();
+    /// The paste-special dialog, with the subclass's formats first; a private format goes to pasteObject, any other
+    /// choice becomes a new client item.
+    afx_msg void OnEditPasteSpecial();
+    /// The insert-object dialog; a new object is shown at once when the view is editable.
+    afx_msg void OnInsertObject();
 
     // Owned tool windows: the view does not own the objects, but destroys their windows with its own.
     KXBool registerOwnedWindow(UINT id, CWnd* window);

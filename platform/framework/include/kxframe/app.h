@@ -101,10 +101,12 @@ class KXFRAME_API CWinApp : public CWinThread
 
     /// Parses m_lpCmdLine's arguments, after the program's name, into `info`.
     void ParseCommandLine(CCommandLineInfo& info);
-    /// Carries out what the command line asked: a new document, opening a file, or nothing. FALSE when that failed
-    /// and the application should end. Printing from the command line is not offered: FilePrint and FilePrintTo
-    /// only open the file.
+    /// Carries out what the command line asked: a new document, opening a file, printing one, or nothing. FALSE when
+    /// that failed and the application should end, and always after printing: the file is opened, its first view
+    /// prints it (FilePrint on the default printer, FilePrintTo on the one named), and it is closed again.
     BOOL ProcessShellCommand(CCommandLineInfo& info);
+    /// While a command line prints: what it asked for; the views' print preparation reads the printer from it.
+    CCommandLineInfo* m_pCmdInfo = nullptr;
 
     // The shell.
 
@@ -148,6 +150,7 @@ class KXFRAME_API CWinApp : public CWinThread
 
 protected:
     afx_msg void OnAppExit();
+    void printFromCommandLine(CCommandLineInfo& info);
     /// A new document of the first template.
     afx_msg void OnFileNew();
     /// Asks for a file and opens it.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-/// Holds global memory blocks, one per format and medium, and offers them through its IDataObject. The object's C++
+/// Holds data, one per format and medium, and offers them through its IDataObject. The object's C++
 /// owner decides its life: the interface's references do not keep it, so no reference may outlive it. One thread at a
 /// time uses it.
 class KXFRAME_API COleDataSource : public CCmdTarget
@@ -21,6 +21,9 @@ class KXFRAME_API COleDataSource : public CCmdTarget
     /// Takes `block` for `format` (TYMED_HGLOBAL, the whole content, when `description` is null), replacing and
     /// freeing what that format held. The source frees the block when it is emptied or destroyed.
     void CacheGlobalData(CLIPFORMAT format, HGLOBAL block, const FORMATETC* description = nullptr);
+    /// Takes `medium` for `format` in the medium's own form (an HGLOBAL, a METAFILEPICT block, an enhanced metafile
+    /// or a bitmap), as CacheGlobalData does. The source releases it (ReleaseStgMedium).
+    void CacheData(CLIPFORMAT format, STGMEDIUM* medium, const FORMATETC* description = nullptr);
     /// Frees every cached block.
     void Empty();
 
@@ -32,7 +35,7 @@ private:
     struct Entry
     {
         FORMATETC format;
-        HGLOBAL block;
+        STGMEDIUM medium;
     };
     const Entry* find(const FORMATETC& wanted) const;
 

@@ -30,6 +30,9 @@ inline constexpr WORD kDialogInitComboText = 0x0403;
 /// Modeless: Create makes the window and returns; the host destroys it with DestroyWindow. A failed Create has run
 /// PostNcDestroy, which may have deleted the object.
 ///
+/// Either way the window takes the styles that PreCreateWindow makes of the template's (style and extended style; the
+/// rest of the structure is for reading), and a FALSE there fails the creation.
+///
 /// WM_INITDIALOG arrives at OnInitDialog, whose default fills the list and combo boxes from the template's
 /// initialisation data and then moves the members into the controls (UpdateData(FALSE)).
 class KXFRAME_API CDialog : public CWnd

@@ -9,6 +9,7 @@
 
 class CArchive;
 class CDocItem;
+class COleClientItem;
 class CDocTemplate;
 class CException;
 class CFrameWnd;
@@ -167,7 +168,14 @@ class KXFRAME_API COleDocument : public CDocument
     POSITION GetStartPosition() const { return m_docItemList.GetHeadPosition(); }
     CDocItem* GetNextItem(POSITION& position) const { return m_docItemList.GetNext(position); }
     int GetItemCount() const { return static_cast<int>(m_docItemList.GetCount()); }
-    /// Tells the items whether the storage they were saved into is the document's now. The base items keep nothing.
+    /// The next client item from `position` on, skipping items of other kinds; null at the end.
+    COleClientItem* GetNextClientItem(POSITION& position) const;
+    /// The client item that is active in place in `view`; null when there is none.
+    COleClientItem* GetInPlaceActiveItem(CWnd* view) const;
+    /// The one client item that `view` has selected; null when it has none or several.
+    COleClientItem* GetPrimarySelectedItem(CView* view) const;
+    /// Completes the items' save: each client item that needs it adopts the storage it was saved into (with
+    /// `success`) or drops it. A save that never calls this leaves the items' flags stale, which is harmless.
     virtual void CommitItems(BOOL success);
     /// Raises the next item number past `number`.
     void fixupNextItemNumber(DWORD number);
@@ -196,6 +204,19 @@ class KXFRAME_API COleDocument : public CDocument
     /// Writes the document, or `object` when it is not null, into the root storage; throws on failure.
     virtual void SaveToStorage(CObject* object = nullptr);
 
+    // Object commands.
+
+    /// The active view of the application's active frame when it shows this document; null otherwise.
+    CView* GetRoutingView() const;
+    /// Puts the verbs of `item` (commands ID_OLE_VERB_FIRST on) into the object entry of the menu, with a convert
+    /// entry (ID_OLE_EDIT_CONVERT) when `convert` is set. Without an item, or for a static one, the entry is disabled.
+    static void UpdateObjectVerbMenu(CCmdUI* commandUI, COleClientItem* item, BOOL convert);
+    afx_msg void OnUpdateObjectVerbMenu(CCmdUI* commandUI);
+    /// Runs verb `id` - ID_OLE_VERB_FIRST on the routing view's selected item; FALSE lets the command go on.
+    afx_msg BOOL OnObjectVerb(UINT id);
+    /// The links dialog for the document.
+    afx_msg void OnEditLinks();
+
     IStorage* m_lpRootStg = nullptr;
     BOOL m_bCompoundFile = FALSE;
     /// During a save: the storage written is the one that was loaded.
@@ -206,6 +227,8 @@ class KXFRAME_API COleDocument : public CDocument
     DWORD m_dwNextItemNumber = 1;
     /// The target device of the document's drawing; null for the screen. The document owns it (CoTaskMemFree).
     DVTARGETDEVICE* m_ptd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 
 protected:
     CList<CDocItem*> m_docItemList;

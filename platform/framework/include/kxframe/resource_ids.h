@@ -69,6 +69,14 @@
 #define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF126
 #define AFX_IDP_ASK_TO_DISCARD 0xF18E
 
+// Prompts about OLE objects.
+#define AFX_IDP_STATIC_OBJECT 0xF180
+#define AFX_IDP_FAILED_TO_CONNECT 0xF181
+#define AFX_IDP_SERVER_BUSY 0xF182
+#define AFX_IDP_FAILED_TO_LAUNCH 0xF186
+#define AFX_IDP_FAILED_TO_CREATE 0xF18F
+#define AFX_IDP_FAILED_TO_CONVERT 0xF190
+
 // The cursors of a rectangle tracker's handles.
 #define AFX_IDC_TRACKNWSE 30983 ///< The top-left and bottom-right corners.
 #define AFX_IDC_TRACKNESW 30984 ///< The top-right and bottom-left corners.

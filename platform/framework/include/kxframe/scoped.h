@@ -10,6 +10,16 @@ namespace afx {
 
 using Microsoft::WRL::ComPtr;
 
+/// `object`'s interface `Interface`; empty when it has none or `object` is null.
+template <class Interface>
+ComPtr<Interface> queryInterface(IUnknown* object)
+{
+    ComPtr<Interface> result;
+    if (object)
+        object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(result.GetAddressOf()));
+    return result;
+}
+
 /// Puts the thread's last error back when the scope ends.
 class KeepLastError
 {

@@ -88,6 +88,9 @@ public:
     virtual void OnPrint(CDC* dc, CPrintInfo* info);
     virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
 
+    /// Whether `object`, an item of the document, is selected in the view; the base selects nothing.
+    virtual BOOL IsSelected(const CObject* object) const;
+
     /// The view first, then its document.
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
