@@ -32,6 +32,8 @@ constexpr int kFrameWidth = 900;
 /// The large dialog font, in points.
 constexpr int kLargeFontSize = 11;
 constexpr int kFrameHeight = 640;
+/// How much the tour widens and heightens the settings sheet.
+constexpr SIZE kSheetGrowth{160, 60};
 
 constexpr wchar_t kThemeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
 constexpr wchar_t kThemeActive[] = L"ThemeActive";
@@ -359,6 +361,31 @@ struct Walk
                                                                           : CString(L"its picture could not be saved");
     }
 
+    /// The settings sheet, made larger and moved by the user, opens again at that place and size.
+    CString resizedSheet()
+    {
+        const CRect wanted(60, 50, 0, 0);
+        CRect left;
+        const auto open = [this] { command(*view, ID_VIEW_SETTINGS); };
+        CString problem = dialog(L"paper-resized", open, [&](HWND window) {
+            CRect shown;
+            ::GetWindowRect(window, &shown);
+            left = CRect(wanted.TopLeft(), CSize(shown.Width() + kSheetGrowth.cx, shown.Height() + kSheetGrowth.cy));
+            ::SetWindowPos(window, nullptr, left.left, left.top, left.Width(), left.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        if (!problem.IsEmpty())
+            return problem;
+        CRect reopened;
+        problem = dialog(L"paper-reopened", open, [&](HWND window) { ::GetWindowRect(window, &reopened); });
+        if (!problem.IsEmpty())
+            return problem;
+        return reopened == left ? CString()
+                                : CString::Formatted(L"it opened again at %ld,%ld %ldx%ld, not %ld,%ld %ldx%ld",
+                                                     reopened.left, reopened.top, reopened.Width(), reopened.Height(),
+                                                     left.left, left.top, left.Width(), left.Height());
+    }
+
     CString saveAndReopen()
     {
         const CString path = folder + kTourSketch;
@@ -526,6 +553,8 @@ void addWindowSteps(Tour& tour, TourHost& host)
     tour.add(L"the font dialog opens on the selected box's font", dialogStep(L"font", ID_FORMAT_FONT));
     tour.add(L"the document properties open", dialogStep(L"properties", ID_FILE_PROPERTIES));
     tour.add(L"the paper's property sheet opens", dialogStep(L"paper", ID_VIEW_SETTINGS));
+    tour.add(L"the paper's sheet grows with the user and opens again where it was left",
+             withSketch(&Walk::resizedSheet));
     tour.add(L"the sketch is saved with progress in the status bar and opened again", withSketch(&Walk::saveAndReopen));
     tour.add(L"a page is printed through the view", withSketch(&Walk::print));
     tour.add(L"Open asks through the file dialog, which previews the selected sketch", [walk] {
