@@ -11,3 +11,7 @@ class CDocTemplate;
 /// dialog flags `flags`; the files offered are those of `sketches`, and all files. TRUE with the chosen path in
 /// `fileName`; FALSE, with `fileName` unchanged, when the user cancels.
 BOOL promptForSketchFile(CString& fileName, UINT titleId, DWORD flags, BOOL open, CDocTemplate& sketches);
+
+/// Asks for an image file to put on the page: the kinds of picture that the library reads, and all files. TRUE with
+/// the chosen path in `fileName`.
+BOOL promptForPictureFile(CString& fileName);

@@ -10,6 +10,8 @@
 #define IDS_SKETCHPAD_SETTINGS 1011
 #define IDS_SKETCHPAD_GALLERY_LINK 1012
 #define IDS_SKETCHPAD_FORMAT_TEXT_BOX 1013
+#define IDS_SKETCHPAD_PICTURES 1014
+#define IDS_SKETCHPAD_INSERT_PICTURE 1015
 
 // The main frame's menu, accelerators and icon, and the sketch document's menu and strings.
 #define IDR_MAINFRAME 128
@@ -43,6 +45,7 @@
 #define ID_FORMAT_UNDERLINE 32814
 #define ID_FORMAT_FONT 32815
 #define ID_VIEW_ZOOM_COMBO 32816
+#define ID_EDIT_INSERT_PICTURE 32817
 // The bars' child ids, which are also the commands that show and hide them.
 #define ID_VIEW_TOOLBAR 0xE800
 #define ID_VIEW_STATUS_BAR 0xE801

@@ -21,6 +21,10 @@ namespace {
 constexpr unsigned short kTextBoxRecord = 1;
 constexpr unsigned short kFirstTextBoxSchema = 0x100;
 constexpr unsigned short kTextBoxSchema = 0x101;
+/// A picture's record: its place on the page, then the item's own record form. Its object lies in the item's
+/// sub-storage.
+constexpr unsigned short kPictureRecord = 2;
+constexpr unsigned short kPictureSchema = 0x100;
 /// The schema of records without a schema word in the sample's streams.
 constexpr unsigned short kStreamSchema = 0x700;
 
@@ -170,6 +174,13 @@ KXReturn SketchDocument::writeRecords(IStorage* storage)
         progress.StepIt();
     }
     progress.Clear();
+    for (const PagePicture& picture : m_pictures) {
+        KX_RETURN_IF_FAILED(archive.startRecord(kPictureRecord, kPictureSchema, kTwoByteLength));
+        for (const long field : {picture.x, picture.y, picture.width, picture.height})
+            KX_RETURN_IF_FAILED(archive.store(field));
+        KX_RETURN_IF_FAILED(picture.item->store(archive));
+        KX_RETURN_IF_FAILED(archive.endRecord());
+    }
     KX_RETURN_IF_FAILED(archive.startRecord(KXStopRecord, kTextBoxSchema, kNoLength));
     KX_RETURN_IF_FAILED(archive.endRecord());
     KX_RETURN_IF_FAILED(archive.compress());
@@ -191,26 +202,65 @@ KXReturn SketchDocument::readRecords(IStorage* storage, int)
     unsigned long count = 0;
     KX_RETURN_IF_FAILED(load(archive, count));
     m_boxes.clear();
+    m_pictures.clear();
     for (;;) {
-        unsigned short schema = kTextBoxSchema;
+        unsigned short type = 0, schema = 0;
         unsigned long length = 0;
-        const KXReturn found = archive.loadNextRecordHeader(kTextBoxRecord, schema, KXStopRecord, length);
-        if (found == KXRNoMoreRecords)
+        KX_RETURN_IF_FAILED(archive.loadTSLVHeader(type, schema, length));
+        if (type == KXStopRecord)
             break;
-        KX_RETURN_IF_FAILED(found);
-        TextBox box;
-        KXString text;
-        KX_RETURN_IF_FAILED(archive.load(box.x));
-        KX_RETURN_IF_FAILED(archive.load(box.y));
-        KX_RETURN_IF_FAILED(archive.load(text));
-        box.text = static_cast<const wchar_t*>(text);
-        // A box of the first schema keeps the default font.
-        if (schema > kFirstTextBoxSchema)
-            KX_RETURN_IF_FAILED(loadFont(archive, box.font));
+        if (type == kTextBoxRecord)
+            KX_RETURN_IF_FAILED(readBox(archive, schema));
+        else if (type == kPictureRecord)
+            KX_RETURN_IF_FAILED(schema > kPictureSchema ? KXRBadFormat : readPicture(archive));
+        // Records of other kinds, and what newer schemas add, are passed over.
         KX_RETURN_IF_FAILED(archive.skipRestOfRecord());
-        m_boxes.push_back(std::move(box));
     }
     return archive.endDecompress();
+}
+
+KXReturn SketchDocument::readBox(KXRecordArchive& archive, unsigned short schema)
+{
+    if (schema > kTextBoxSchema)
+        return KXRBadFormat;
+    TextBox box;
+    KXString text;
+    KX_RETURN_IF_FAILED(archive.load(box.x));
+    KX_RETURN_IF_FAILED(archive.load(box.y));
+    KX_RETURN_IF_FAILED(archive.load(text));
+    box.text = static_cast<const wchar_t*>(text);
+    // A box of the first schema keeps the default font.
+    if (schema > kFirstTextBoxSchema)
+        KX_RETURN_IF_FAILED(loadFont(archive, box.font));
+    m_boxes.push_back(std::move(box));
+    return KXRNoError;
+}
+
+KXReturn SketchDocument::readPicture(KXRecordArchive& archive)
+{
+    PagePicture picture;
+    for (long* field : {&picture.x, &picture.y, &picture.width, &picture.height})
+        KX_RETURN_IF_FAILED(archive.load(*field));
+    // The item belongs to the document from here on, also when its object cannot be read.
+    picture.item = new KXOleItem(this);
+    unsigned long counter = 0;
+    KX_RETURN_IF_FAILED(picture.item->load(archive, counter));
+    m_pictures.push_back(picture);
+    return KXRNoError;
+}
+
+KXReturn SketchDocument::addPicture(const wchar_t* path, const PagePicture& place)
+{
+    PagePicture picture = place;
+    picture.item = new KXOleItem(this);
+    if (const KXReturn made = picture.item->createFromImageFile(path); made != KXRNoError) {
+        picture.item->Delete();
+        return made;
+    }
+    m_pictures.push_back(picture);
+    SetModifiedFlag(TRUE, 0, TRUE);
+    notifyAllViews(nullptr, 0, nullptr);
+    return KXRNoError;
 }
 
 BOOL SketchDocument::CDocument_SaveModified()
@@ -246,6 +296,8 @@ BOOL SketchDocument::CDocument_DoSave(const wchar_t* path, int replace, unsigned
 void SketchDocument::DeleteContents()
 {
     m_boxes.clear();
+    // The document deletes its client items.
+    m_pictures.clear();
     KXDoc::DeleteContents();
 }
 

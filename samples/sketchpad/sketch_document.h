@@ -8,6 +8,7 @@
 
 #include <kxlib/kxcommand.h>
 #include <kxlib/kxdoc.h>
+#include <kxlib/kxoleitm.h>
 
 #include <string>
 #include <vector>
@@ -34,6 +35,16 @@ struct TextBox
     friend bool operator==(const TextBox&, const TextBox&) = default;
 };
 
+/// A picture on the page: an OLE item of the document, with its place in twips.
+struct PagePicture
+{
+    KXLib300::KXOleItem* item = nullptr; ///< Owned by the document, as its client items are.
+    long x = 0;
+    long y = 0;
+    long width = 0;
+    long height = 0;
+};
+
 class SketchDocument : public KXLib300::KXDoc
 {
     DECLARE_DYNCREATE(SketchDocument)
@@ -45,6 +56,7 @@ public:
     SketchDocument(SketchDocument* parent, unsigned long childID);
 
     const std::vector<TextBox>& boxes() const { return m_boxes; }
+    const std::vector<PagePicture>& pictures() const { return m_pictures; }
     SketchDocument* child(unsigned short index) const { return static_cast<SketchDocument*>(getNthChild(index)); }
 
     // What the commands change; each marks the document modified.
@@ -53,6 +65,9 @@ public:
     void setBoxText(size_t index, std::wstring text);
     void moveBox(size_t index, long x, long y);
     void setBoxFont(size_t index, BoxFont font);
+    /// Puts the picture of an image file on the page at `place` (its left, top, width and height in twips); the
+    /// item's status when the file holds no picture the library reads.
+    KXLib300::KXReturn addPicture(const wchar_t* path, const PagePicture& place);
 
     // The host's part.
     KXDoc* createEmptyChild(unsigned long childID) override;
@@ -72,7 +87,11 @@ private:
     KXLib300::KXReturn writeRecords(IStorage* storage);
     KXLib300::KXReturn readRecords(IStorage* storage, int loadFlags);
 
+    KXLib300::KXReturn readBox(KXLib300::KXRecordArchive& archive, unsigned short schema);
+    KXLib300::KXReturn readPicture(KXLib300::KXRecordArchive& archive);
+
     std::vector<TextBox> m_boxes;
+    std::vector<PagePicture> m_pictures;
 };
 
 /// Adds a text box; undo takes it away again.

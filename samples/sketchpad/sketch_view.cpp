@@ -1,6 +1,7 @@
 // The sketch's view.
 #include "sketch_view.h"
 
+#include "file_prompt.h"
 #include "resource.h"
 #include "settings_sheet.h"
 
@@ -31,6 +32,10 @@ constexpr long kMinBoxWidth = 1440;
 constexpr long kFirstBoxX = 1440;
 constexpr long kFirstBoxY = 1440;
 constexpr long kBoxStep = 720;
+/// Where an inserted picture goes, and its size.
+constexpr long kPictureX = 5040;
+constexpr long kPictureWidth = 2880;
+constexpr long kPictureHeight = 2160;
 /// The arrow keys move the selected box by this much.
 constexpr long kNudge = 90;
 
@@ -87,6 +92,7 @@ BEGIN_MESSAGE_MAP(SketchView, KXScrollView)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &SketchView::OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, &SketchView::OnUpdateEditRedo)
     ON_COMMAND(ID_EDIT_ADD_BOX, &SketchView::OnAddBox)
+    ON_COMMAND(ID_EDIT_INSERT_PICTURE, &SketchView::OnInsertPicture)
     ON_COMMAND(ID_VIEW_ZOOM_IN, &SketchView::OnZoomIn)
     ON_COMMAND(ID_VIEW_ZOOM_OUT, &SketchView::OnZoomOut)
     ON_COMMAND(ID_VIEW_ZOOM_FIT, &SketchView::OnZoomFit)
@@ -181,6 +187,7 @@ void SketchView::OnDraw(CDC* dc)
     KXPort port(*dc, numerator, denominator);
     port.setForPrinter(dc->IsPrinting());
     drawPaper(port, *dc);
+    drawPictures(port, *dc);
     drawBoxes(port, *dc);
     port.detach();
     if (!dc->IsPrinting() && m_selection) {
@@ -218,6 +225,16 @@ void SketchView::drawPaper(KXPort& port, CDC& dc)
         port.lineTo(m_paper.width, y);
     }
     port.selectPen(previous);
+}
+
+void SketchView::drawPictures(KXPort& port, CDC& dc)
+{
+    for (const PagePicture& picture : sketch()->pictures()) {
+        CRect place;
+        port.docRectToViewRect({picture.x, picture.y, picture.x + picture.width, picture.y + picture.height}, place,
+                               FALSE);
+        picture.item->draw(&dc, &place, DVASPECT_CONTENT);
+    }
 }
 
 void SketchView::drawBoxes(KXPort& port, CDC& dc)
@@ -362,6 +379,16 @@ void SketchView::OnAddBox()
     sketch()->performCommand(
         new AddTextBox(sketch(), {kFirstBoxX, y, static_cast<const wchar_t*>(numbered), m_newBoxFont}));
     select(sketch()->boxes().size() - 1);
+}
+
+void SketchView::OnInsertPicture()
+{
+    CString path;
+    if (!promptForPictureFile(path))
+        return;
+    // A new picture goes beside the first column of boxes, two inches wide and one and a half high.
+    if (sketch()->addPicture(path, {nullptr, kPictureX, kFirstBoxY, kPictureWidth, kPictureHeight}) != KXRNoError)
+        MessageBeep(MB_ICONEXCLAMATION);
 }
 
 void SketchView::OnZoomIn()

@@ -69,6 +69,7 @@ protected:
     afx_msg void OnUpdateEditUndo(CCmdUI* item);
     afx_msg void OnUpdateEditRedo(CCmdUI* item);
     afx_msg void OnAddBox();
+    afx_msg void OnInsertPicture();
     afx_msg void OnZoomIn();
     afx_msg void OnZoomOut();
     afx_msg void OnZoomFit();
@@ -86,6 +87,7 @@ protected:
 private:
     void drawPaper(KXLib300::KXPort& port, CDC& dc);
     void drawBoxes(KXLib300::KXPort& port, CDC& dc);
+    void drawPictures(KXLib300::KXPort& port, CDC& dc);
     void placeTracker();
     /// The box under a client point, the topmost when they overlap.
     std::optional<size_t> boxAt(CPoint point);

@@ -25,6 +25,8 @@ namespace {
 
 constexpr wchar_t kTourSketch[] = L"tour sketch.kxd";
 constexpr wchar_t kPrintedPage[] = L"printed-page.ps";
+/// The picture the tour puts on the page: the toolbar as it looks.
+constexpr wchar_t kTourPicture[] = L"tour picture.bmp";
 /// How long the tour waits for what happens outside its own thread: the spooler, the process without styles.
 constexpr DWORD kPrintTimeLimit = 30000;
 constexpr DWORD kGalleryTimeLimit = 120000;
@@ -328,6 +330,24 @@ struct Walk
         return {};
     }
 
+    /// A picture from a file lies on the page as an OLE item, drawn where the sketch puts it.
+    CString picture()
+    {
+        const CString path = folder + kTourPicture;
+        if (!saveWindowPicture(host.frame.toolBar(), path))
+            return L"the picture's file could not be written";
+        CRect bar;
+        host.frame.toolBar().GetWindowRect(&bar);
+        const long width = 4320;
+        const PagePicture place{nullptr, 5040, 1440, width, MulDiv(width, bar.Height(), bar.Width())};
+        if (const auto status = sketch->addPicture(path, place); status != KXLib300::KXRNoError)
+            return CString::Formatted(L"the picture was refused with %lu", status);
+        pumpMessages();
+        return sketch->pictures().size() == 1 && sketch->pictures()[0].item->GetType() == OT_STATIC
+                   ? CString()
+                   : CString(L"the sketch holds no static picture");
+    }
+
     /// The format bar shows the selected box's font, and what is typed into it or pressed on it becomes that font.
     CString formatBar()
     {
@@ -402,7 +422,8 @@ struct Walk
         pumpMessages();
         if (CString problem = open(host.sketches.OpenDocumentFile(path)); !problem.IsEmpty())
             return problem;
-        if (sketch->boxes() != saved || sketch->getDocumentTitle() != L"Sales by region")
+        if (sketch->boxes() != saved || sketch->getDocumentTitle() != L"Sales by region" ||
+            sketch->pictures().size() != 1)
             return L"the sketch opened differs from the one saved";
         view->select(0);
         return {};
@@ -547,6 +568,7 @@ void addWindowSteps(Tour& tour, TourHost& host)
     tour.add(L"undo and redo follow the toolbar, and the arrow keys move the selected box",
              withSketch(&Walk::undoAndRedo));
     tour.add(L"typing a percentage into the zoom bar zooms the view", withSketch(&Walk::zoomBar));
+    tour.add(L"a picture from a file lies on the page", withSketch(&Walk::picture));
     tour.add(L"the selected box takes its face, size and style from the format bar", withSketch(&Walk::formatBar));
     tour.add(L"the undo drop-down lists what can be undone", dialogStep(L"undo", ID_EDIT_UNDO));
     tour.add(L"the colour dialog opens", dialogStep(L"colour", ID_FORMAT_COLOUR));
