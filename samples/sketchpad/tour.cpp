@@ -108,8 +108,8 @@ bool saveWindowPicture(HWND window, const wchar_t* path)
            WriteFile(file.get(), bits, header.biSizeImage, &written, nullptr) && written == header.biSizeImage;
 }
 
-ModalPicture::ModalPicture(CString path, Close close)
-    : m_path(std::move(path)), m_close(std::move(close)), m_before(shownWindows())
+ModalPicture::ModalPicture(CString path, Close close, Prepare prepare)
+    : m_path(std::move(path)), m_close(std::move(close)), m_prepare(std::move(prepare)), m_before(shownWindows())
 {
     t_waiting = this;
     m_timer = SetTimer(nullptr, 0, kLookPeriod, &ModalPicture::tick);
@@ -143,6 +143,8 @@ void ModalPicture::look()
         // Seen once: the next tick takes it, after the modal loop has painted it.
         if (window != m_window) {
             m_window = window;
+            if (m_prepare)
+                m_prepare(window);
             return;
         }
         m_taken = true;

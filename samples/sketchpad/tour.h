@@ -44,8 +44,10 @@ class ModalPicture
 {
 public:
     using Close = std::function<void(HWND window)>;
+    /// What a user does in the window before it is pictured; the picture follows on the next tick.
+    using Prepare = std::function<void(HWND window)>;
 
-    ModalPicture(CString path, Close close);
+    ModalPicture(CString path, Close close, Prepare prepare = {});
     ModalPicture(const ModalPicture&) = delete;
     ModalPicture& operator=(const ModalPicture&) = delete;
     ~ModalPicture();
@@ -63,6 +65,7 @@ private:
 
     CString m_path;
     Close m_close;
+    Prepare m_prepare;
     std::vector<HWND> m_before;
     HWND m_window = nullptr;
     bool m_taken = false;
