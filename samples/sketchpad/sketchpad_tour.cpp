@@ -25,7 +25,7 @@ namespace {
 
 constexpr wchar_t kTourSketch[] = L"tour sketch.kxd";
 constexpr wchar_t kPrintedPage[] = L"printed-page.ps";
-/// The picture the tour puts on the page: the toolbar as it looks.
+/// The picture the tour puts on the page: a small bar chart, one bar for each box.
 constexpr wchar_t kTourPicture[] = L"tour picture.bmp";
 /// How long the tour waits for what happens outside its own thread: the spooler, the process without styles.
 constexpr DWORD kPrintTimeLimit = 30000;
@@ -334,12 +334,11 @@ struct Walk
     CString picture()
     {
         const CString path = folder + kTourPicture;
-        if (!saveWindowPicture(host.frame.toolBar(), path))
+        constexpr int kWidth = 480, kHeight = 240;
+        if (!saveChartPicture(kWidth, kHeight, path))
             return L"the picture's file could not be written";
-        CRect bar;
-        host.frame.toolBar().GetWindowRect(&bar);
         const long width = 4320;
-        const PagePicture place{nullptr, 5040, 1440, width, MulDiv(width, bar.Height(), bar.Width())};
+        const PagePicture place{nullptr, 3600, 1440, width, MulDiv(width, kHeight, kWidth)};
         if (const auto status = sketch->addPicture(path, place); status != KXLib300::KXRNoError)
             return CString::Formatted(L"the picture was refused with %lu", status);
         pumpMessages();

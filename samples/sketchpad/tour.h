@@ -37,6 +37,8 @@ private:
 
 /// Writes what a window shows, frame included, as a 24-bit BMP file, once it has painted; FALSE on failure.
 bool saveWindowPicture(HWND window, const wchar_t* path);
+/// Writes a small bar chart of `width` by `height` pixels as a 24-bit BMP file; FALSE on failure.
+bool saveChartPicture(int width, int height, const wchar_t* path);
 
 /// Takes a picture of the next window that this thread shows while the object lives, a modal dialog above all, and
 /// then lets `close` end it; the window's picture goes to `path`. A window that never comes leaves `taken` FALSE.
