@@ -21,3 +21,4 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/kxlibConfigVersio
     COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/package/kxlibConfig.cmake ${PROJECT_BINARY_DIR}/package/kxlibConfigVersion.cmake
     cmake/Hosts.cmake cmake/toolchain.cmake DESTINATION ${KX_PACKAGE_DIR})
+install(DIRECTORY cmake/idl DESTINATION ${KX_PACKAGE_DIR})

@@ -21,6 +21,9 @@ unsigned int kToolBarButtons[] = {
     ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_FIT, ID_SEPARATOR,    ID_FILE_PROPERTIES, ID_VIEW_GALLERY,
 };
 
+/// The zoom bar: the combo on item 0, then the zoom buttons with the bar's images in order.
+unsigned int kZoomItems[] = {ID_SEPARATOR, ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_FIT};
+
 /// The status bar's panes: the messages, then the zoom.
 unsigned int kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_ZOOM};
 
@@ -32,7 +35,11 @@ BEGIN_MESSAGE_MAP(MainFrame, KXMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_GALLERY, &MainFrame::OnUpdateViewGallery)
     ON_COMMAND_EX(ID_VIEW_TOOLBAR, &MainFrame::OnBarCheck)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &MainFrame::OnBarCheck)
+    ON_COMMAND_EX(ID_VIEW_FORMAT_BAR, &MainFrame::OnBarCheck)
+    ON_COMMAND_EX(ID_VIEW_ZOOM_BAR, &MainFrame::OnBarCheck)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &MainFrame::OnUpdateBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_FORMAT_BAR, &MainFrame::OnUpdateBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_BAR, &MainFrame::OnUpdateBar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &MainFrame::OnUpdateBar)
     ON_COMMAND(ID_WINDOW_CASCADE, &MainFrame::OnWindowCascade)
     ON_COMMAND(ID_WINDOW_TILE_HORZ, &MainFrame::OnWindowTile)
@@ -68,12 +75,25 @@ KXBool MainFrame::createControlBars()
     m_toolBar.setLargeButtons(FALSE);
     m_toolBar.enableDropDownArrows(ID_EDIT_UNDO);
     m_toolBar.enableDropDownArrows(ID_EDIT_REDO);
+    // Each bar takes the row after the one made before it.
+    if (!m_formatBar.create(*this) || !createZoomBar())
+        return FALSE;
     if (!statusBar.Create(this) || !statusBar.SetIndicators(panes, static_cast<int>(paneCount)))
         return FALSE;
     CString idle;
     idle.LoadString(AFX_IDS_IDLEMESSAGE);
     statusBar.SetPaneText(0, idle);
     return TRUE;
+}
+
+bool MainFrame::createZoomBar()
+{
+    if (!m_zoomBar.Create(this, ID_VIEW_ZOOM_BAR) ||
+        !m_zoomBar.SetButtons(kZoomItems, static_cast<int>(std::size(kZoomItems))) ||
+        !m_zoomBar.loadBitmaps(IDB_ZOOM_BAR, 0))
+        return false;
+    m_zoomBar.setLargeButtons(FALSE);
+    return m_zoomBar.createZoomCombo(0, ID_VIEW_ZOOM_COMBO) != FALSE;
 }
 
 unsigned long MainFrame::getToolBarIDs(unsigned int*& ids, unsigned int& count, unsigned int&, unsigned int&)

@@ -1,8 +1,11 @@
 // The sample's main window: the frame of its sketch windows, with the toolbar, the status bar and the gallery.
 #pragma once
 
+#include "format_bar.h"
+
 #include <kxlib/kxmdifrm.h>
 #include <kxlib/kxtoolbr.h>
+#include <kxlib/kxzoomtoolbar.h>
 
 class GalleryDialog;
 class SketchView;
@@ -16,6 +19,8 @@ public:
     static MainFrame* create();
 
     KXLib300::KXToolBar& toolBar() { return m_toolBar; }
+    FormatBar& formatBar() { return m_formatBar; }
+    KXLib300::KXZoomToolBar& zoomBar() { return m_zoomBar; }
     CStatusBar& statusBarOfFrame() { return statusBar; }
     /// The gallery window, shown on demand; null while it is closed.
     GalleryDialog* gallery() const { return m_gallery; }
@@ -41,6 +46,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    bool createZoomBar();
+
     KXLib300::KXToolBar m_toolBar;
+    FormatBar m_formatBar;
+    KXLib300::KXZoomToolBar m_zoomBar;
     GalleryDialog* m_gallery = nullptr;
 };

@@ -9,6 +9,9 @@
 #define IDS_SKETCHPAD_ZOOM_FIT 1010
 #define IDS_SKETCHPAD_SETTINGS 1011
 #define IDS_SKETCHPAD_GALLERY_LINK 1012
+#define IDS_SKETCHPAD_FORMAT_TEXT_BOX 1013
+#define IDS_SKETCHPAD_PICTURES 1014
+#define IDS_SKETCHPAD_INSERT_PICTURE 1015
 
 // The main frame's menu, accelerators and icon, and the sketch document's menu and strings.
 #define IDR_MAINFRAME 128
@@ -17,6 +20,9 @@
 #define IDB_TOOLBAR 130
 // The drop-down button's menu in the gallery.
 #define IDR_GALLERY_MENU 132
+// The images of the format bar's and the zoom bar's buttons.
+#define IDB_FORMAT_BAR 133
+#define IDB_ZOOM_BAR 134
 
 // Dialog templates.
 #define IDD_GALLERY 200
@@ -34,9 +40,17 @@
 #define ID_VIEW_SETTINGS 32809
 #define ID_GALLERY_FIRST 32810
 #define ID_GALLERY_SECOND 32811
+#define ID_FORMAT_BOLD 32812
+#define ID_FORMAT_ITALIC 32813
+#define ID_FORMAT_UNDERLINE 32814
+#define ID_FORMAT_FONT 32815
+#define ID_VIEW_ZOOM_COMBO 32816
+#define ID_EDIT_INSERT_PICTURE 32817
 // The bars' child ids, which are also the commands that show and hide them.
 #define ID_VIEW_TOOLBAR 0xE800
 #define ID_VIEW_STATUS_BAR 0xE801
+#define ID_VIEW_FORMAT_BAR 0xE810
+#define ID_VIEW_ZOOM_BAR 0xE811
 // A pane of the status bar.
 #define ID_INDICATOR_ZOOM 32820
 

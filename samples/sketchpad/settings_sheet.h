@@ -1,16 +1,19 @@
-// The view's settings as a property sheet: the paper's size on one page, its ruling on the other.
+// The view's settings as a property sheet: the paper's size on one page, its ruling on the other. The user may size
+// the sheet, and it opens again where it was left.
 #pragma once
 
 #include "sketch_view.h"
 
 #include <kxlib/editcontrols.h>
-#include <kxlib/kxpropsheet.h>
+#include <kxlib/kxsizedlg.h>
 
 /// The width and height of the paper, in centimetres.
-class PaperPage : public KXLib300::KXPropertyPage
+class PaperPage : public KXLib300::KXResizePropPage
 {
 public:
     explicit PaperPage(Paper& paper);
+
+    BOOL OnInitDialog() override;
 
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
@@ -22,10 +25,12 @@ private:
 };
 
 /// Whether the paper is ruled, and the size of its squares.
-class RulingPage : public KXLib300::KXPropertyPage
+class RulingPage : public KXLib300::KXResizePropPage
 {
 public:
     explicit RulingPage(Paper& paper);
+
+    BOOL OnInitDialog() override;
 
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
@@ -35,7 +40,7 @@ private:
     KXLib300::KXTwipEdit m_square;
 };
 
-class SettingsSheet : public KXLib300::KXPropertySheet
+class SettingsSheet : public KXLib300::KXResizePropSheet
 {
 public:
     SettingsSheet(const Paper& paper, CWnd* parent);

@@ -16,9 +16,15 @@ using namespace KXLib300;
 
 namespace {
 
-/// The sample's own records: one for each text box. Their schema grows when a box gains fields.
+/// The sample's own records: one for each text box. Their schema grows when a box gains fields: the first held the
+/// place and the text, the second adds the font.
 constexpr unsigned short kTextBoxRecord = 1;
-constexpr unsigned short kTextBoxSchema = 0x100;
+constexpr unsigned short kFirstTextBoxSchema = 0x100;
+constexpr unsigned short kTextBoxSchema = 0x101;
+/// A picture's record: its place on the page, then the item's own record form. Its object lies in the item's
+/// sub-storage.
+constexpr unsigned short kPictureRecord = 2;
+constexpr unsigned short kPictureSchema = 0x100;
 /// The schema of records without a schema word in the sample's streams.
 constexpr unsigned short kStreamSchema = 0x700;
 
@@ -33,6 +39,33 @@ CString loaded(UINT id)
     CString text;
     text.LoadString(id);
     return text;
+}
+
+/// The style flags of a stored font.
+constexpr long kBold = 1;
+constexpr long kItalic = 2;
+constexpr long kUnderline = 4;
+
+KXReturn storeFont(KXRecordArchive& archive, const BoxFont& font)
+{
+    const long style = (font.bold ? kBold : 0) | (font.italic ? kItalic : 0) | (font.underline ? kUnderline : 0);
+    KX_RETURN_IF_FAILED(archive.store(font.face.c_str()));
+    KX_RETURN_IF_FAILED(archive.store(font.twips));
+    return archive.store(style);
+}
+
+KXReturn loadFont(KXRecordArchive& archive, BoxFont& font)
+{
+    KXString face;
+    long style = 0;
+    KX_RETURN_IF_FAILED(archive.load(face));
+    KX_RETURN_IF_FAILED(archive.load(font.twips));
+    KX_RETURN_IF_FAILED(archive.load(style));
+    font.face = static_cast<const wchar_t*>(face);
+    font.bold = (style & kBold) != 0;
+    font.italic = (style & kItalic) != 0;
+    font.underline = (style & kUnderline) != 0;
+    return KXRNoError;
 }
 
 } // namespace
@@ -74,6 +107,13 @@ void SketchDocument::moveBox(size_t index, long x, long y)
 {
     m_boxes[index].x = x;
     m_boxes[index].y = y;
+    SetModifiedFlag(TRUE, 0, TRUE);
+    notifyAllViews(nullptr, 0, nullptr);
+}
+
+void SketchDocument::setBoxFont(size_t index, BoxFont font)
+{
+    m_boxes[index].font = std::move(font);
     SetModifiedFlag(TRUE, 0, TRUE);
     notifyAllViews(nullptr, 0, nullptr);
 }
@@ -129,10 +169,18 @@ KXReturn SketchDocument::writeRecords(IStorage* storage)
         KX_RETURN_IF_FAILED(archive.store(box.x));
         KX_RETURN_IF_FAILED(archive.store(box.y));
         KX_RETURN_IF_FAILED(archive.store(box.text.c_str()));
+        KX_RETURN_IF_FAILED(storeFont(archive, box.font));
         KX_RETURN_IF_FAILED(archive.endRecord());
         progress.StepIt();
     }
     progress.Clear();
+    for (const PagePicture& picture : m_pictures) {
+        KX_RETURN_IF_FAILED(archive.startRecord(kPictureRecord, kPictureSchema, kTwoByteLength));
+        for (const long field : {picture.x, picture.y, picture.width, picture.height})
+            KX_RETURN_IF_FAILED(archive.store(field));
+        KX_RETURN_IF_FAILED(picture.item->store(archive));
+        KX_RETURN_IF_FAILED(archive.endRecord());
+    }
     KX_RETURN_IF_FAILED(archive.startRecord(KXStopRecord, kTextBoxSchema, kNoLength));
     KX_RETURN_IF_FAILED(archive.endRecord());
     KX_RETURN_IF_FAILED(archive.compress());
@@ -154,23 +202,65 @@ KXReturn SketchDocument::readRecords(IStorage* storage, int)
     unsigned long count = 0;
     KX_RETURN_IF_FAILED(load(archive, count));
     m_boxes.clear();
+    m_pictures.clear();
     for (;;) {
-        unsigned short schema = kTextBoxSchema;
+        unsigned short type = 0, schema = 0;
         unsigned long length = 0;
-        const KXReturn found = archive.loadNextRecordHeader(kTextBoxRecord, schema, KXStopRecord, length);
-        if (found == KXRNoMoreRecords)
+        KX_RETURN_IF_FAILED(archive.loadTSLVHeader(type, schema, length));
+        if (type == KXStopRecord)
             break;
-        KX_RETURN_IF_FAILED(found);
-        TextBox box;
-        KXString text;
-        KX_RETURN_IF_FAILED(archive.load(box.x));
-        KX_RETURN_IF_FAILED(archive.load(box.y));
-        KX_RETURN_IF_FAILED(archive.load(text));
-        box.text = static_cast<const wchar_t*>(text);
+        if (type == kTextBoxRecord)
+            KX_RETURN_IF_FAILED(readBox(archive, schema));
+        else if (type == kPictureRecord)
+            KX_RETURN_IF_FAILED(schema > kPictureSchema ? KXRBadFormat : readPicture(archive));
+        // Records of other kinds, and what newer schemas add, are passed over.
         KX_RETURN_IF_FAILED(archive.skipRestOfRecord());
-        m_boxes.push_back(std::move(box));
     }
     return archive.endDecompress();
+}
+
+KXReturn SketchDocument::readBox(KXRecordArchive& archive, unsigned short schema)
+{
+    if (schema > kTextBoxSchema)
+        return KXRBadFormat;
+    TextBox box;
+    KXString text;
+    KX_RETURN_IF_FAILED(archive.load(box.x));
+    KX_RETURN_IF_FAILED(archive.load(box.y));
+    KX_RETURN_IF_FAILED(archive.load(text));
+    box.text = static_cast<const wchar_t*>(text);
+    // A box of the first schema keeps the default font.
+    if (schema > kFirstTextBoxSchema)
+        KX_RETURN_IF_FAILED(loadFont(archive, box.font));
+    m_boxes.push_back(std::move(box));
+    return KXRNoError;
+}
+
+KXReturn SketchDocument::readPicture(KXRecordArchive& archive)
+{
+    PagePicture picture;
+    for (long* field : {&picture.x, &picture.y, &picture.width, &picture.height})
+        KX_RETURN_IF_FAILED(archive.load(*field));
+    // The item belongs to the document from here on, also when its object cannot be read.
+    picture.item = new KXOleItem(this);
+    unsigned long counter = 0;
+    KX_RETURN_IF_FAILED(picture.item->load(archive, counter));
+    m_pictures.push_back(picture);
+    return KXRNoError;
+}
+
+KXReturn SketchDocument::addPicture(const wchar_t* path, const PagePicture& place)
+{
+    PagePicture picture = place;
+    picture.item = new KXOleItem(this);
+    if (const KXReturn made = picture.item->createFromImageFile(path); made != KXRNoError) {
+        picture.item->Delete();
+        return made;
+    }
+    m_pictures.push_back(picture);
+    SetModifiedFlag(TRUE, 0, TRUE);
+    notifyAllViews(nullptr, 0, nullptr);
+    return KXRNoError;
 }
 
 BOOL SketchDocument::CDocument_SaveModified()
@@ -206,6 +296,8 @@ BOOL SketchDocument::CDocument_DoSave(const wchar_t* path, int replace, unsigned
 void SketchDocument::DeleteContents()
 {
     m_boxes.clear();
+    // The document deletes its client items.
+    m_pictures.clear();
     KXDoc::DeleteContents();
 }
 
@@ -262,6 +354,25 @@ KXReturn MoveTextBox::execute()
 KXReturn MoveTextBox::undo()
 {
     sketch().moveBox(m_index, m_previousX, m_previousY);
+    return KXRNoError;
+}
+
+SetBoxFont::SetBoxFont(SketchDocument* document, size_t index, BoxFont font)
+    : KXCommand(document, IDS_SKETCHPAD_FORMAT_TEXT_BOX), m_index(index), m_font(std::move(font))
+{}
+
+KXReturn SetBoxFont::execute()
+{
+    if (m_index >= sketch().boxes().size())
+        return KXRProgrammingError;
+    m_previous = sketch().boxes()[m_index].font;
+    sketch().setBoxFont(m_index, m_font);
+    return KXRNoError;
+}
+
+KXReturn SetBoxFont::undo()
+{
+    sketch().setBoxFont(m_index, m_previous);
     return KXRNoError;
 }
 

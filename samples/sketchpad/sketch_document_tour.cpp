@@ -27,7 +27,9 @@ CString edit(SketchDocument& sketch)
 {
     sketch.setDocumentTitle(L"Sales by region");
     for (const wchar_t* text : {L"North", L"South", L"East"})
-        sketch.performCommand(new AddTextBox(&sketch, {100, 200, text}));
+        sketch.performCommand(new AddTextBox(&sketch, {100, 200, text, {}}));
+    // A font of its own, which the save keeps.
+    sketch.performCommand(new SetBoxFont(&sketch, 2, {L"Liberation Serif", 360, true, true, false}));
     sketch.performCommand(new EditTextBox(&sketch, 1, L"South-west"));
     KXString description;
     if (!sketch.canUndo(description) || description != L"Edit Text")
@@ -41,9 +43,9 @@ CString edit(SketchDocument& sketch)
     auto* notes = static_cast<SketchDocument*>(sketch.createChild());
     if (!notes)
         return L"the child sketch could not be made";
-    notes->performCommand(new AddTextBox(notes, {10, 20, L"Figures are provisional."}));
+    notes->performCommand(new AddTextBox(notes, {10, 20, L"Figures are provisional.", {}}));
     KXStringArray undoable;
-    if (sketch.getallUndoDescriptions(undoable) != 4)
+    if (sketch.getallUndoDescriptions(undoable) != 5)
         return L"the child's command is not on the main sketch's stack";
     return {};
 }
@@ -60,7 +62,7 @@ CString takeDocumentTour(const CString& folder)
         return problem;
     if (!sketch->DoSave(path))
         return L"the first save failed";
-    sketch->performCommand(new AddTextBox(sketch.get(), {300, 400, L"West"}));
+    sketch->performCommand(new AddTextBox(sketch.get(), {300, 400, L"West", {}}));
     if (!sketch->getModifiedFlag() || !sketch->DoFileSave())
         return L"the second save, under its own name, failed";
     if (sketch->getModifiedFlag())

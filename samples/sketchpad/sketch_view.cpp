@@ -1,14 +1,18 @@
 // The sketch's view.
 #include "sketch_view.h"
 
+#include "file_prompt.h"
 #include "resource.h"
 #include "settings_sheet.h"
 
 #include <kxlib/kxcolourdialog.h>
 #include <kxlib/kxdocprops.h>
+#include <kxlib/kxfntdlg.h>
 #include <kxlib/kxport.h>
 
 #include <kxframe/dc.h>
+
+#include <winspool.h>
 
 #include <algorithm>
 
@@ -21,38 +25,44 @@ constexpr COLORREF kRuling = RGB(214, 226, 240);
 constexpr COLORREF kDesk = RGB(128, 132, 140);
 constexpr COLORREF kBoxFill = RGB(255, 255, 255);
 constexpr COLORREF kBoxFrame = RGB(60, 64, 72);
-/// The text of the boxes is 14 points high, and a box leaves a quarter of that around it.
-constexpr long kTextHeight = 280;
+/// A box leaves a quarter of 14 points around its text.
 constexpr long kBoxMargin = 70;
 constexpr long kMinBoxWidth = 1440;
 /// Where the next new box goes, and how far each one after it steps down.
 constexpr long kFirstBoxX = 1440;
 constexpr long kFirstBoxY = 1440;
 constexpr long kBoxStep = 720;
+/// Where an inserted picture goes, and its size.
+constexpr long kPictureX = 5040;
+constexpr long kPictureWidth = 2880;
+constexpr long kPictureHeight = 2160;
 /// The arrow keys move the selected box by this much.
 constexpr long kNudge = 90;
 
-/// Makes `font` the boxes' font at a cell height of `pixelHeight`.
-void makeTextFont(CFont& font, int pixelHeight)
+/// Makes `font` a box's font at a character height of `pixelHeight`.
+void makeTextFont(CFont& font, const BoxFont& style, int pixelHeight)
 {
     LOGFONTW description{};
     description.lfHeight = -pixelHeight;
-    description.lfWeight = FW_NORMAL;
+    description.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
+    description.lfItalic = style.italic;
+    description.lfUnderline = style.underline;
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfQuality = CLEARTYPE_QUALITY;
     description.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
-    lstrcpynW(description.lfFaceName, L"Liberation Sans", LF_FACESIZE);
+    lstrcpynW(description.lfFaceName, style.face.c_str(), LF_FACESIZE);
     font.CreateFontIndirect(&description);
 }
 
-/// The text's width in twips, measured in the font of the boxes at 1440 pixels to the inch.
-long textWidth(const std::wstring& text)
+/// The text's width in twips, measured in the box's font at 1440 pixels to the inch.
+long textWidth(const TextBox& box)
 {
+    const std::wstring& text = box.text;
     CClientDC screen(nullptr);
     CDC measuring;
     measuring.CreateCompatibleDC(&screen);
     CFont font;
-    makeTextFont(font, kTextHeight);
+    makeTextFont(font, box.font, box.font.twips);
     CFont* previous = measuring.SelectObject(&font);
     SIZE size{};
     GetTextExtentPoint32W(measuring, text.c_str(), static_cast<int>(text.size()), &size);
@@ -61,6 +71,15 @@ long textWidth(const std::wstring& text)
 }
 
 } // namespace
+
+void openFontDevice(CDC& device)
+{
+    wchar_t printer[MAX_PATH];
+    DWORD size = MAX_PATH;
+    if (GetDefaultPrinterW(printer, &size) && device.CreateDC(L"WINSPOOL", printer, nullptr, nullptr))
+        return;
+    device.CreateIC(L"DISPLAY", nullptr, nullptr, nullptr);
+}
 
 IMPLEMENT_DYNCREATE(SketchView, KXScrollView)
 
@@ -73,6 +92,7 @@ BEGIN_MESSAGE_MAP(SketchView, KXScrollView)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &SketchView::OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, &SketchView::OnUpdateEditRedo)
     ON_COMMAND(ID_EDIT_ADD_BOX, &SketchView::OnAddBox)
+    ON_COMMAND(ID_EDIT_INSERT_PICTURE, &SketchView::OnInsertPicture)
     ON_COMMAND(ID_VIEW_ZOOM_IN, &SketchView::OnZoomIn)
     ON_COMMAND(ID_VIEW_ZOOM_OUT, &SketchView::OnZoomOut)
     ON_COMMAND(ID_VIEW_ZOOM_FIT, &SketchView::OnZoomFit)
@@ -82,6 +102,13 @@ BEGIN_MESSAGE_MAP(SketchView, KXScrollView)
     ON_COMMAND(ID_FILE_PROPERTIES, &SketchView::OnProperties)
     ON_COMMAND(ID_VIEW_SETTINGS, &SketchView::OnSettings)
     ON_COMMAND(ID_FORMAT_COLOUR, &SketchView::OnColour)
+    ON_COMMAND(ID_FORMAT_FONT, &SketchView::OnFont)
+    ON_COMMAND_EX(ID_FORMAT_BOLD, &SketchView::OnFontStyle)
+    ON_COMMAND_EX(ID_FORMAT_ITALIC, &SketchView::OnFontStyle)
+    ON_COMMAND_EX(ID_FORMAT_UNDERLINE, &SketchView::OnFontStyle)
+    ON_UPDATE_COMMAND_UI(ID_FORMAT_BOLD, &SketchView::OnUpdateFontStyle)
+    ON_UPDATE_COMMAND_UI(ID_FORMAT_ITALIC, &SketchView::OnUpdateFontStyle)
+    ON_UPDATE_COMMAND_UI(ID_FORMAT_UNDERLINE, &SketchView::OnUpdateFontStyle)
 END_MESSAGE_MAP()
 
 void SketchView::setPaper(const Paper& paper)
@@ -103,8 +130,8 @@ void SketchView::select(std::optional<size_t> box)
 
 TwipRect SketchView::boxRect(const TextBox& box) const
 {
-    const long width = std::max(kMinBoxWidth, textWidth(box.text) + 2 * kBoxMargin);
-    return {box.x, box.y, box.x + width, box.y + kTextHeight + 2 * kBoxMargin};
+    const long width = std::max(kMinBoxWidth, textWidth(box) + 2 * kBoxMargin);
+    return {box.x, box.y, box.x + width, box.y + box.font.twips + 2 * kBoxMargin};
 }
 
 CRect SketchView::boxPixels(size_t box)
@@ -160,6 +187,7 @@ void SketchView::OnDraw(CDC* dc)
     KXPort port(*dc, numerator, denominator);
     port.setForPrinter(dc->IsPrinting());
     drawPaper(port, *dc);
+    drawPictures(port, *dc);
     drawBoxes(port, *dc);
     port.detach();
     if (!dc->IsPrinting() && m_selection) {
@@ -199,15 +227,22 @@ void SketchView::drawPaper(KXPort& port, CDC& dc)
     port.selectPen(previous);
 }
 
+void SketchView::drawPictures(KXPort& port, CDC& dc)
+{
+    for (const PagePicture& picture : sketch()->pictures()) {
+        CRect place;
+        port.docRectToViewRect({picture.x, picture.y, picture.x + picture.width, picture.y + picture.height}, place,
+                               FALSE);
+        picture.item->draw(&dc, &place, DVASPECT_CONTENT);
+    }
+}
+
 void SketchView::drawBoxes(KXPort& port, CDC& dc)
 {
     CBrush fill(kBoxFill);
     CPen frame(PS_SOLID, 1, kBoxFrame);
-    CFont font;
-    makeTextFont(font, port.docSizeToViewSize(TwipSize{0, kTextHeight}).cy);
     CPen* previousPen = port.selectPen(&frame);
     CBrush* previousBrush = port.selectBrush(&fill);
-    CFont* previousFont = port.selectFontObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(m_ink);
     for (const TextBox& box : sketch()->boxes()) {
@@ -215,10 +250,13 @@ void SketchView::drawBoxes(KXPort& port, CDC& dc)
         port.rectangle(place);
         CRect text;
         port.docRectToViewRect(place, text, FALSE);
+        CFont font;
+        makeTextFont(font, box.font, port.docSizeToViewSize(TwipSize{0, box.font.twips}).cy);
+        CFont* previousFont = port.selectFontObject(&font);
         dc.DrawText(box.text.c_str(), static_cast<int>(box.text.size()), &text,
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        port.selectFontObject(previousFont);
     }
-    port.selectFontObject(previousFont);
     port.selectBrush(previousBrush);
     port.selectPen(previousPen);
 }
@@ -338,8 +376,19 @@ void SketchView::OnAddBox()
     numbered.Format(text, static_cast<int>(sketch()->boxes().size() + 1));
     const long step = kBoxStep * static_cast<long>(sketch()->boxes().size());
     const long y = kFirstBoxY + step % std::max(kBoxStep, m_paper.height - 2 * kFirstBoxY);
-    sketch()->performCommand(new AddTextBox(sketch(), {kFirstBoxX, y, static_cast<const wchar_t*>(numbered)}));
+    sketch()->performCommand(
+        new AddTextBox(sketch(), {kFirstBoxX, y, static_cast<const wchar_t*>(numbered), m_newBoxFont}));
     select(sketch()->boxes().size() - 1);
+}
+
+void SketchView::OnInsertPicture()
+{
+    CString path;
+    if (!promptForPictureFile(path))
+        return;
+    // A new picture goes beside the first column of boxes, two inches wide and one and a half high.
+    if (sketch()->addPicture(path, {nullptr, kPictureX, kFirstBoxY, kPictureWidth, kPictureHeight}) != KXRNoError)
+        MessageBeep(MB_ICONEXCLAMATION);
 }
 
 void SketchView::OnZoomIn()
@@ -408,4 +457,59 @@ void SketchView::OnColour()
         return;
     m_ink = dialog.GetColor();
     Invalidate();
+}
+
+BoxFont SketchView::selectedFont() const
+{
+    return m_selection ? sketch()->boxes()[*m_selection].font : m_newBoxFont;
+}
+
+void SketchView::setSelectedFont(const BoxFont& font)
+{
+    m_newBoxFont = font;
+    if (m_selection && sketch()->boxes()[*m_selection].font != font)
+        sketch()->performCommand(new SetBoxFont(sketch(), *m_selection, font));
+}
+
+void SketchView::OnFont()
+{
+    BoxFont font = selectedFont();
+    LOGFONTW description{};
+    description.lfHeight = font.twips;
+    description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    description.lfItalic = font.italic;
+    description.lfUnderline = font.underline;
+    description.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(description.lfFaceName, font.face.c_str(), LF_FACESIZE);
+    CDC device;
+    openFontDevice(device);
+    KXFontDialog dialog(this, &description, &device);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (description.lfFaceName[0])
+        font.face = description.lfFaceName;
+    // An empty size keeps the one the box had.
+    if (description.lfHeight > 0)
+        font.twips = description.lfHeight;
+    font.bold = description.lfWeight >= FW_SEMIBOLD;
+    font.italic = description.lfItalic != 0;
+    font.underline = description.lfUnderline != 0;
+    setSelectedFont(font);
+}
+
+BOOL SketchView::OnFontStyle(UINT command)
+{
+    BoxFont font = selectedFont();
+    bool& style = command == ID_FORMAT_BOLD ? font.bold : command == ID_FORMAT_ITALIC ? font.italic : font.underline;
+    style = !style;
+    setSelectedFont(font);
+    return TRUE;
+}
+
+void SketchView::OnUpdateFontStyle(CCmdUI* item)
+{
+    const BoxFont font = selectedFont();
+    item->SetCheck(item->m_nID == ID_FORMAT_BOLD     ? font.bold
+                   : item->m_nID == ID_FORMAT_ITALIC ? font.italic
+                                                     : font.underline);
 }

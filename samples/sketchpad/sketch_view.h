@@ -21,6 +21,9 @@ struct Paper
     friend bool operator==(const Paper&, const Paper&) = default;
 };
 
+/// Opens the context whose fonts the sketch offers: the default printer's, else the screen's.
+void openFontDevice(CDC& device);
+
 class SketchView : public KXLib300::KXScrollView
 {
     DECLARE_DYNCREATE(SketchView)
@@ -38,6 +41,10 @@ public:
     KXLib300::TwipRect boxRect(const TextBox& box) const;
     /// Where the box lies in the window, in client pixels.
     CRect boxPixels(size_t box);
+    /// The font of the selected box, else the one a new box gets.
+    BoxFont selectedFont() const;
+    /// Gives the selected box `font`, as one undoable command; new boxes take it too.
+    void setSelectedFont(const BoxFont& font);
     /// The zoom in percent; 0 while the view fits the page to the window.
     unsigned short zoomPercent() const;
 
@@ -48,6 +55,7 @@ public:
     KXLib300::KXBool getScrollSizes(KXLib300::TwipSize& total, KXLib300::TwipSize& page,
                                     KXLib300::TwipSize& line) override;
     KXLib300::KXBool canActivateIntelliMouse() override { return TRUE; }
+    KXLib300::KXBool canZoom() override { return TRUE; }
     KXLib300::KXBool getPageBitmap(CBitmap& bitmap) override;
     void OnDraw(CDC* dc) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
@@ -61,6 +69,7 @@ protected:
     afx_msg void OnUpdateEditUndo(CCmdUI* item);
     afx_msg void OnUpdateEditRedo(CCmdUI* item);
     afx_msg void OnAddBox();
+    afx_msg void OnInsertPicture();
     afx_msg void OnZoomIn();
     afx_msg void OnZoomOut();
     afx_msg void OnZoomFit();
@@ -70,11 +79,15 @@ protected:
     afx_msg void OnProperties();
     afx_msg void OnSettings();
     afx_msg void OnColour();
+    afx_msg void OnFont();
+    afx_msg BOOL OnFontStyle(UINT command);
+    afx_msg void OnUpdateFontStyle(CCmdUI* item);
     DECLARE_MESSAGE_MAP()
 
 private:
     void drawPaper(KXLib300::KXPort& port, CDC& dc);
     void drawBoxes(KXLib300::KXPort& port, CDC& dc);
+    void drawPictures(KXLib300::KXPort& port, CDC& dc);
     void placeTracker();
     /// The box under a client point, the topmost when they overlap.
     std::optional<size_t> boxAt(CPoint point);
@@ -85,4 +98,5 @@ private:
     std::optional<size_t> m_selection;
     KXLib300::KXTracker m_tracker;
     COLORREF m_ink = RGB(30, 80, 160);
+    BoxFont m_newBoxFont;
 };

@@ -1,7 +1,9 @@
 // Sketchpad, the library's sample host: a multiple-document application whose sketches are pages of text boxes.
 // With --tour FOLDER it drives itself, leaves its results in FOLDER and exits with 1 when a step fails.
+#include "file_prompt.h"
 #include "main_frame.h"
 #include "resource.h"
+#include "sketch_automation.h"
 #include "sketch_document.h"
 #include "sketch_view.h"
 #include "sketchpad_tour.h"
@@ -12,6 +14,7 @@
 
 #include <kxframe/app.h>
 #include <kxframe/doc_template.h>
+#include <kxframe/resource_ids.h>
 
 #include <optional>
 
@@ -53,6 +56,7 @@ public:
     Sketchpad() : KXApp(nullptr) {}
 
     KXLib300::KXString getProductName() const override { return L"Sketchpad"; }
+    const GUID& getTypeLibID() const override { return sketchpadTypeLibrary(); }
 
     BOOL InitInstance() override
     {
@@ -78,6 +82,12 @@ public:
         return MainFrame::create();
     }
 
+    /// Open and Save As ask through the library's file dialog, with the preview of the selected sketch.
+    BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL open, CDocTemplate*) override
+    {
+        return promptForSketchFile(fileName, titleId, flags, open, *m_sketches);
+    }
+
     /// A driven sample registers nothing with the shell.
     BOOL needRegisterShellFileTypes() const override { return !driven(); }
 
@@ -93,11 +103,22 @@ public:
         return KXApp::OnIdle(step);
     }
 
+    /// Opens a sketch that the user picks in the application's file prompt. The framework's own open command
+    /// would ask through the system's plain dialog.
+    afx_msg void OnOpenSketch()
+    {
+        CString name;
+        if (DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
+            OpenDocumentFile(name);
+    }
+
     int ExitInstance() override
     {
         const int code = KXApp::ExitInstance();
         return m_failed ? 1 : code;
     }
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     bool driven() const { return m_tourFolder || m_picturesFolder; }
@@ -155,6 +176,10 @@ private:
     bool m_driving = false;
     bool m_failed = false;
 };
+
+BEGIN_MESSAGE_MAP(Sketchpad, KXLib300::KXApp)
+    ON_COMMAND(ID_FILE_OPEN, &Sketchpad::OnOpenSketch)
+END_MESSAGE_MAP()
 
 Sketchpad theApp;
 

@@ -4,8 +4,10 @@
 #include "gallery.h"
 #include "main_frame.h"
 #include "resource.h"
+#include "sketch_automation.h"
 #include "sketch_view.h"
 
+#include <kxlib/ids/dialogs.h>
 #include <kxlib/kxdialog.h>
 
 #include <kxframe/app.h>
@@ -13,6 +15,8 @@
 #include <kxframe/scoped.h>
 #include <kxframe/view.h>
 
+#include <commctrl.h>
+#include <dlgs.h>
 #include <winspool.h>
 
 #include <string_view>
@@ -21,6 +25,8 @@ namespace {
 
 constexpr wchar_t kTourSketch[] = L"tour sketch.kxd";
 constexpr wchar_t kPrintedPage[] = L"printed-page.ps";
+/// The picture the tour puts on the page: a small bar chart, one bar for each box.
+constexpr wchar_t kTourPicture[] = L"tour picture.bmp";
 /// How long the tour waits for what happens outside its own thread: the spooler, the process without styles.
 constexpr DWORD kPrintTimeLimit = 30000;
 constexpr DWORD kGalleryTimeLimit = 120000;
@@ -28,6 +34,8 @@ constexpr int kFrameWidth = 900;
 /// The large dialog font, in points.
 constexpr int kLargeFontSize = 11;
 constexpr int kFrameHeight = 640;
+/// How much the tour widens and heightens the settings sheet.
+constexpr SIZE kSheetGrowth{160, 60};
 
 constexpr wchar_t kThemeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
 constexpr wchar_t kThemeActive[] = L"ThemeActive";
@@ -226,6 +234,21 @@ CString runPicturesProcess(const CString& folder, const wchar_t* look)
     return code == 0 ? CString() : CString::Formatted(L"the process ended with %lu", code);
 }
 
+/// In the file dialog `window`: turns the summary preview on and selects the tour's sketch, as a user would.
+void previewTourSketch(HWND window)
+{
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_FILE_VIEW_SUMMARY, BN_CLICKED), 0);
+    const HWND shellView = GetDlgItem(window, lst2);
+    const HWND list = FindWindowExW(shellView, nullptr, WC_LISTVIEWW, nullptr);
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING;
+    find.psz = kTourSketch;
+    const auto item =
+        static_cast<int>(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    if (item >= 0)
+        ListView_SetItemState(list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 /// The tour's state between its steps.
 struct Walk
 {
@@ -290,6 +313,98 @@ struct Walk
         return sketch->boxes()[1].x == x ? CString() : CString(L"undo did not move the box back");
     }
 
+    /// Typing a percentage into the zoom bar zooms the view once the combo loses the focus.
+    CString zoomBar()
+    {
+        CWnd* combo = host.frame.zoomBar().GetDlgItem(ID_VIEW_ZOOM_COMBO);
+        if (!combo || !combo->IsWindowEnabled())
+            return L"the zoom bar has no combo it lets the user type in";
+        for (const unsigned short percent : {200, 150}) {
+            combo->SetFocus();
+            combo->SetWindowText(CString::Formatted(L"%u", percent));
+            view->SetFocus();
+            pumpMessages();
+            if (view->zoomPercent() != percent)
+                return CString::Formatted(L"typing %u gave %u%%", percent, view->zoomPercent());
+        }
+        return {};
+    }
+
+    /// A picture from a file lies on the page as an OLE item, drawn where the sketch puts it.
+    CString picture()
+    {
+        const CString path = folder + kTourPicture;
+        constexpr int kWidth = 480, kHeight = 240;
+        if (!saveChartPicture(kWidth, kHeight, path))
+            return L"the picture's file could not be written";
+        const long width = 4320;
+        const PagePicture place{nullptr, 3600, 1440, width, MulDiv(width, kHeight, kWidth)};
+        if (const auto status = sketch->addPicture(path, place); status != KXLib300::KXRNoError)
+            return CString::Formatted(L"the picture was refused with %lu", status);
+        pumpMessages();
+        return sketch->pictures().size() == 1 && sketch->pictures()[0].item->GetType() == OT_STATIC
+                   ? CString()
+                   : CString(L"the sketch holds no static picture");
+    }
+
+    /// The format bar shows the selected box's font, and what is typed into it or pressed on it becomes that font.
+    CString formatBar()
+    {
+        FormatBar& bar = host.frame.formatBar();
+        view->select(1);
+        updateBars(host.frame);
+        CString shown;
+        bar.getFaceNameCombo()->GetTheText(shown);
+        if (shown != view->selectedFont().face.c_str())
+            return L"the face combo does not show the selected box's face";
+        // Each combo shows the choice as its list would, and the view takes the focus back.
+        const auto typeInto = [this](KXLib300::KXToolbarCombo& combo, const wchar_t* text) {
+            combo.SetFocus();
+            combo.SetTheText(text, TRUE);
+            view->SetFocus();
+            pumpMessages();
+        };
+        typeInto(*bar.getFaceNameCombo(), L"Liberation Serif");
+        typeInto(*bar.getFontSizeCombo(), L"20");
+        command(host.frame, ID_FORMAT_BOLD);
+        updateBars(host.frame);
+        const BoxFont& font = sketch->boxes()[1].font;
+        if (font.face != L"Liberation Serif" || font.twips != 400 || !font.bold)
+            return CString::Formatted(L"the box has %s at %ld twips, %s bold", font.face.c_str(), font.twips,
+                                      font.bold ? L"" : L"not");
+        if (!bar.SendMessage(TB_ISBUTTONCHECKED, ID_FORMAT_BOLD, 0))
+            return L"the bold button does not show the box's style";
+        if (sketch->boxes()[0].font != BoxFont{})
+            return L"a box that was not selected changed its font";
+        return saveWindowPicture(host.frame, folder + L"main-window.bmp") ? CString()
+                                                                          : CString(L"its picture could not be saved");
+    }
+
+    /// The settings sheet, made larger and moved by the user, opens again at that place and size.
+    CString resizedSheet()
+    {
+        const CRect wanted(60, 50, 0, 0);
+        CRect left;
+        const auto open = [this] { command(*view, ID_VIEW_SETTINGS); };
+        CString problem = dialog(L"paper-resized", open, [&](HWND window) {
+            CRect shown;
+            ::GetWindowRect(window, &shown);
+            left = CRect(wanted.TopLeft(), CSize(shown.Width() + kSheetGrowth.cx, shown.Height() + kSheetGrowth.cy));
+            ::SetWindowPos(window, nullptr, left.left, left.top, left.Width(), left.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        if (!problem.IsEmpty())
+            return problem;
+        CRect reopened;
+        problem = dialog(L"paper-reopened", open, [&](HWND window) { ::GetWindowRect(window, &reopened); });
+        if (!problem.IsEmpty())
+            return problem;
+        return reopened == left ? CString()
+                                : CString::Formatted(L"it opened again at %ld,%ld %ldx%ld, not %ld,%ld %ldx%ld",
+                                                     reopened.left, reopened.top, reopened.Width(), reopened.Height(),
+                                                     left.left, left.top, left.Width(), left.Height());
+    }
+
     CString saveAndReopen()
     {
         const CString path = folder + kTourSketch;
@@ -306,7 +421,8 @@ struct Walk
         pumpMessages();
         if (CString problem = open(host.sketches.OpenDocumentFile(path)); !problem.IsEmpty())
             return problem;
-        if (sketch->boxes() != saved || sketch->getDocumentTitle() != L"Sales by region")
+        if (sketch->boxes() != saved || sketch->getDocumentTitle() != L"Sales by region" ||
+            sketch->pictures().size() != 1)
             return L"the sketch opened differs from the one saved";
         view->select(0);
         return {};
@@ -323,6 +439,8 @@ struct Walk
                    ? CString()
                    : CString(L"no page arrived in the printer's file");
     }
+
+    CString automation() { return takeAutomationTour(*sketch); }
 
     /// The gallery's push button runs a progress bar in the status bar's message pane, which gets its text back.
     CString galleryProgress()
@@ -366,16 +484,17 @@ struct Walk
     {
         if (CString problem = runPicturesProcess(folder, kLargeFontLook); !problem.IsEmpty())
             return problem;
-        for (const wchar_t* picture : {L"dialog-properties-large", L"dialog-paper-large", L"controls-large"})
+        for (const wchar_t* picture : {L"dialog-properties-large", L"dialog-paper-large", L"dialog-font-large",
+                                       L"dialog-save-large", L"controls-large"})
             if (!fileExists(folder + picture + L".bmp"))
                 return CString(picture) + L" was not taken";
         return {};
     }
 
-    /// Opens a dialog by its command, pictures it as dialog-<name>.bmp and cancels it.
-    CString dialog(const wchar_t* name, const std::function<void()>& open)
+    /// Opens a dialog by its command, lets `prepare` act in it, pictures it as dialog-<name>.bmp and cancels it.
+    CString dialog(const wchar_t* name, const std::function<void()>& open, ModalPicture::Prepare prepare = {})
     {
-        const ModalPicture picture(folder + L"dialog-" + name + L".bmp", &ModalPicture::cancel);
+        const ModalPicture picture(folder + L"dialog-" + name + L".bmp", &ModalPicture::cancel, std::move(prepare));
         open();
         pumpMessages();
         return picture.taken() ? CString() : CString(L"no dialog was shown");
@@ -411,9 +530,15 @@ CString takePictures(TourHost& host, const CString& folder, const CString& look)
     if (CString problem = walk.open(host.sketches.OpenDocumentFile(nullptr)); !problem.IsEmpty())
         return problem;
     for (const auto& [name, id] :
-         {std::pair{L"properties-large", ID_FILE_PROPERTIES}, std::pair{L"paper-large", ID_VIEW_SETTINGS}})
+         {std::pair{L"properties-large", ID_FILE_PROPERTIES}, std::pair{L"paper-large", ID_VIEW_SETTINGS},
+          std::pair{L"font-large", ID_FORMAT_FONT}})
         if (CString problem = walk.dialog(name, [&walk, id = id] { command(*walk.view, id); }); !problem.IsEmpty())
             return problem;
+    SetCurrentDirectoryW(folder);
+    if (CString problem = walk.dialog(
+            L"save-large", [&walk] { command(*walk.view, ID_FILE_SAVE_AS); }, &previewTourSketch);
+        !problem.IsEmpty())
+        return problem;
     return pictureGallery(host.frame, folder, look);
 }
 
@@ -441,12 +566,30 @@ void addWindowSteps(Tour& tour, TourHost& host)
              [walk] { return walk->drawSketch(); });
     tour.add(L"undo and redo follow the toolbar, and the arrow keys move the selected box",
              withSketch(&Walk::undoAndRedo));
+    tour.add(L"typing a percentage into the zoom bar zooms the view", withSketch(&Walk::zoomBar));
+    tour.add(L"a picture from a file lies on the page", withSketch(&Walk::picture));
+    tour.add(L"the selected box takes its face, size and style from the format bar", withSketch(&Walk::formatBar));
     tour.add(L"the undo drop-down lists what can be undone", dialogStep(L"undo", ID_EDIT_UNDO));
     tour.add(L"the colour dialog opens", dialogStep(L"colour", ID_FORMAT_COLOUR));
+    tour.add(L"the font dialog opens on the selected box's font", dialogStep(L"font", ID_FORMAT_FONT));
     tour.add(L"the document properties open", dialogStep(L"properties", ID_FILE_PROPERTIES));
     tour.add(L"the paper's property sheet opens", dialogStep(L"paper", ID_VIEW_SETTINGS));
+    tour.add(L"the paper's sheet grows with the user and opens again where it was left",
+             withSketch(&Walk::resizedSheet));
     tour.add(L"the sketch is saved with progress in the status bar and opened again", withSketch(&Walk::saveAndReopen));
     tour.add(L"a page is printed through the view", withSketch(&Walk::print));
+    tour.add(L"Open asks through the file dialog, which previews the selected sketch", [walk] {
+        // The dialog starts in the current folder, where the tour's sketches lie.
+        SetCurrentDirectoryW(walk->folder);
+        return walk->dialog(L"open", [walk] { command(walk->host.frame, ID_FILE_OPEN); }, &previewTourSketch);
+    });
+    tour.add(L"Save As asks through the file dialog, which previews the selected sketch", [walk] {
+        return walk->view ? walk->dialog(
+                                L"save", [walk] { command(*walk->view, ID_FILE_SAVE_AS); }, &previewTourSketch)
+                          : CString(L"no sketch window is open");
+    });
+    tour.add(L"a script's calls by name reach the sketch's title and boxes through its automation object",
+             withSketch(&Walk::automation));
     tour.add(L"the gallery's push button shows progress in the status bar", withSketch(&Walk::galleryProgress));
     tour.add(L"the gallery shows every control with visual styles", [walk] { return walk->gallery(L"themed", L"1"); });
     tour.add(L"the gallery shows every control without visual styles",

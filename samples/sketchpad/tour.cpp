@@ -5,6 +5,7 @@
 #include <kxframe/scoped.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 bool Tour::run()
@@ -62,15 +63,12 @@ constexpr UINT kLookPeriod = 50;
 
 } // namespace
 
-bool saveWindowPicture(HWND window, const wchar_t* path)
-{
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_INVALIDATE);
-    RECT place;
-    GetWindowRect(window, &place);
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
-    const int stride = (width * 3 + 3) & ~3;
+namespace {
 
+/// Writes a 24-bit BMP file of `width` by `height` pixels, which `draw` paints into a memory context; FALSE on failure.
+bool savePicture(int width, int height, const std::function<bool(HDC)>& draw, const wchar_t* path)
+{
+    const int stride = (width * 3 + 3) & ~3;
     BITMAPINFOHEADER header{};
     header.biSize = sizeof header;
     header.biWidth = width;
@@ -87,12 +85,8 @@ bool saveWindowPicture(HWND window, const wchar_t* path)
     if (!bitmap || !memory)
         return false;
     {
-        // Read through the window's own context: the display's copy of it may lag behind what was painted.
         const afx::Selection selection(memory.get(), bitmap.get());
-        const HDC painted = GetWindowDC(window);
-        const bool copied = BitBlt(memory.get(), 0, 0, width, height, painted, 0, 0, SRCCOPY);
-        ReleaseDC(window, painted);
-        if (!copied)
+        if (!draw(memory.get()))
             return false;
     }
     GdiFlush();
@@ -108,8 +102,54 @@ bool saveWindowPicture(HWND window, const wchar_t* path)
            WriteFile(file.get(), bits, header.biSizeImage, &written, nullptr) && written == header.biSizeImage;
 }
 
-ModalPicture::ModalPicture(CString path, Close close)
-    : m_path(std::move(path)), m_close(std::move(close)), m_before(shownWindows())
+} // namespace
+
+bool saveWindowPicture(HWND window, const wchar_t* path)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_INVALIDATE);
+    RECT place;
+    GetWindowRect(window, &place);
+    return savePicture(
+        place.right - place.left, place.bottom - place.top,
+        [&](HDC memory) {
+            // Read through the window's own context: the display's copy of it may lag behind what was painted.
+            const HDC painted = GetWindowDC(window);
+            const bool copied =
+                BitBlt(memory, 0, 0, place.right - place.left, place.bottom - place.top, painted, 0, 0, SRCCOPY);
+            ReleaseDC(window, painted);
+            return copied;
+        },
+        path);
+}
+
+bool saveChartPicture(int width, int height, const wchar_t* path)
+{
+    return savePicture(
+        width, height,
+        [&](HDC memory) {
+            const RECT all{0, 0, width, height};
+            FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            // Four bars, one for each box of the sketch, on a base line.
+            static constexpr COLORREF kColours[] = {RGB(46, 94, 170), RGB(214, 96, 45), RGB(76, 150, 78),
+                                                    RGB(230, 180, 40)};
+            static constexpr int kShares[] = {60, 85, 45, 70};
+            const int base = height * 9 / 10;
+            const int slot = width / 5;
+            for (int bar = 0; bar < 4; ++bar) {
+                const afx::UniqueGdi<HBRUSH> brush(CreateSolidBrush(kColours[bar]));
+                const int left = slot / 2 + bar * slot + slot / 8;
+                const RECT filled{left, base - (base - height / 10) * kShares[bar] / 100, left + slot * 3 / 4, base};
+                FillRect(memory, &filled, brush.get());
+            }
+            const RECT line{slot / 4, base, width - slot / 4, base + 2};
+            FillRect(memory, &line, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            return true;
+        },
+        path);
+}
+
+ModalPicture::ModalPicture(CString path, Close close, Prepare prepare)
+    : m_path(std::move(path)), m_close(std::move(close)), m_prepare(std::move(prepare)), m_before(shownWindows())
 {
     t_waiting = this;
     m_timer = SetTimer(nullptr, 0, kLookPeriod, &ModalPicture::tick);
@@ -143,6 +183,8 @@ void ModalPicture::look()
         // Seen once: the next tick takes it, after the modal loop has painted it.
         if (window != m_window) {
             m_window = window;
+            if (m_prepare)
+                m_prepare(window);
             return;
         }
         m_taken = true;

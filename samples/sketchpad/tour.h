@@ -37,6 +37,8 @@ private:
 
 /// Writes what a window shows, frame included, as a 24-bit BMP file, once it has painted; FALSE on failure.
 bool saveWindowPicture(HWND window, const wchar_t* path);
+/// Writes a small bar chart of `width` by `height` pixels as a 24-bit BMP file; FALSE on failure.
+bool saveChartPicture(int width, int height, const wchar_t* path);
 
 /// Takes a picture of the next window that this thread shows while the object lives, a modal dialog above all, and
 /// then lets `close` end it; the window's picture goes to `path`. A window that never comes leaves `taken` FALSE.
@@ -44,8 +46,10 @@ class ModalPicture
 {
 public:
     using Close = std::function<void(HWND window)>;
+    /// What a user does in the window before it is pictured; the picture follows on the next tick.
+    using Prepare = std::function<void(HWND window)>;
 
-    ModalPicture(CString path, Close close);
+    ModalPicture(CString path, Close close, Prepare prepare = {});
     ModalPicture(const ModalPicture&) = delete;
     ModalPicture& operator=(const ModalPicture&) = delete;
     ~ModalPicture();
@@ -63,6 +67,7 @@ private:
 
     CString m_path;
     Close m_close;
+    Prepare m_prepare;
     std::vector<HWND> m_before;
     HWND m_window = nullptr;
     bool m_taken = false;
