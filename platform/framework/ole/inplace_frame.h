@@ -21,8 +21,13 @@ public:
     InPlaceWindow(COleClientItem& item, HWND frame, bool topLevel);
     InPlaceWindow(const InPlaceWindow&) = delete;
 
-    /// The item is gone; the object's later calls change nothing of it.
-    void detach() { m_item = nullptr; }
+    /// The item is gone, or its object no longer active in place: the object's later calls change nothing of it,
+    /// and its active object is let go of, so that no cycle of references keeps the two alive.
+    void detach()
+    {
+        m_item = nullptr;
+        m_active.Reset();
+    }
     /// Puts the frame's own menu back when the object left its shared one up.
     void restoreMenu();
     /// The frame, while its window lives; else null.
