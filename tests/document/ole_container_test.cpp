@@ -7,6 +7,7 @@
 #include <kxframe/data_source.h>
 #include <kxframe/dc.h>
 #include <kxframe/menu.h>
+#include <kxframe/toolbar.h>
 
 #include <thread>
 
@@ -31,6 +32,19 @@ HGLOBAL solidDib(COLORREF colour)
         pixels[i] = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
     GlobalUnlock(block);
     return block;
+}
+
+/// The texts of a menu's items, one a line.
+CString menuTexts(HMENU menu)
+{
+    CString texts;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = L"";
+        ::GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+        texts += text;
+        texts += L"\n";
+    }
+    return texts;
 }
 
 /// The index of the dialog's entry for `format`; -1 when it offers none.
@@ -60,6 +74,19 @@ protected:
         doctest::closeDocument(document);
     }
 
+    /// Runs the insert-object command for a new object of the server double, with the log cleared first; the first
+    /// item the view was given, else null.
+    KXOleItem* insertDoubleObject()
+    {
+        dialogs.script.insertObject = [](OLEUIINSERTOBJECTW& dialog) {
+            dialog.clsid = oleserver::kClassId;
+            return OLEUI_OK;
+        };
+        server.clearLog();
+        view->OnInsertObject();
+        return view->inserted.empty() ? nullptr : view->inserted.front();
+    }
+
     OleServer server;
     OleUIStandIn dialogs;
     TestDoc* document = nullptr;
@@ -71,16 +98,11 @@ protected:
 
 TEST_F(OleContainer, AnInsertedObjectIsShownInPlaceAndClosedByAClick)
 {
-    dialogs.script.insertObject = [](OLEUIINSERTOBJECTW& dialog) {
-        dialog.clsid = oleserver::kClassId;
-        return OLEUI_OK;
-    };
-    server.clearLog();
-    view->OnInsertObject();
+    KXOleItem* item = insertDoubleObject();
     ASSERT_EQ(view->inserted.size(), 1u);
-    KXOleItem* item = view->inserted.front();
     EXPECT_EQ(item->GetType(), OT_EMBEDDED);
-    EXPECT_EQ(server.log(), L"DoVerb -1\nInPlaceActivate\nUIActivate\n");
+    EXPECT_EQ(server.log(), L"DoVerb -1\nInPlaceActivate\nUIActivate\nWindowContext 1 1 1\nInsertMenus 0 0 0\n"
+                            L"BorderSpace refused\n");
     EXPECT_EQ(item->GetItemState(), activeUIState);
     EXPECT_EQ(view->getInPlaceActiveItem(), item);
     EXPECT_TRUE(item->GetInPlaceWindow());
@@ -89,6 +111,42 @@ TEST_F(OleContainer, AnInsertedObjectIsShownInPlaceAndClosedByAClick)
     EXPECT_EQ(view->getInPlaceActiveItem(), nullptr);
     EXPECT_EQ(item->GetItemState(), loadedState);
     EXPECT_EQ(item->GetInPlaceWindow(), nullptr);
+}
+
+TEST_F(OleContainer, AnObjectActiveInPlaceSharesTheFramesMenuAndPutsItsBarsAway)
+{
+    CToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(main));
+    const HMENU menu = ::CreateMenu();
+    const HMENU file = ::CreatePopupMenu();
+    const HMENU windows = ::CreatePopupMenu();
+    ::AppendMenuW(file, MF_STRING, ID_FILE_SAVE, L"&Save");
+    ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(windows), L"&Window");
+    ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), L"&Help");
+    ::SetMenu(main->m_hWnd, menu);
+    main->RecalcLayout();
+    ASSERT_TRUE(toolbar.IsWindowVisible());
+    ASSERT_TRUE(insertDoubleObject());
+    // The frame's file and window popups stand around the object's own; its toolbar makes way for the object.
+    EXPECT_EQ(server.log(), L"DoVerb -1\nInPlaceActivate\nUIActivate\nWindowContext 1 1 1\nInsertMenus 1 0 1\n"
+                            L"BorderSpace refused\n");
+    const HMENU shared = ::GetMenu(main->m_hWnd);
+    EXPECT_NE(shared, menu);
+    EXPECT_EQ(menuTexts(shared), L"&File\nObject edit\n&Window\n");
+    EXPECT_EQ(::GetSubMenu(shared, 0), file);
+    EXPECT_FALSE(toolbar.IsWindowVisible());
+    kxtest::pumpMessages();
+    kxtest::Picture(main->m_hWnd).save(L"ole_in_place_menu");
+
+    view->OnCancelEditCntr();
+    EXPECT_EQ(::GetMenu(main->m_hWnd), menu);
+    EXPECT_EQ(menuTexts(menu), L"&File\n&Window\n&Help\n");
+    EXPECT_EQ(::GetSubMenu(menu, 0), file);
+    EXPECT_EQ(::GetMenuItemCount(file), 1);
+    EXPECT_TRUE(toolbar.IsWindowVisible());
+    ::SetMenu(main->m_hWnd, nullptr);
+    ::DestroyMenu(menu);
 }
 
 TEST_F(OleContainer, AnInsideOutObjectIsHiddenWhenItsInterfaceGoes)

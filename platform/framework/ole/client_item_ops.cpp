@@ -3,8 +3,10 @@
 
 #include <kxframe/app.h>
 #include <kxframe/dc.h>
+#include <kxframe/frame.h>
 #include <kxframe/resource_ids.h>
 #include <kxframe/scoped.h>
+#include <kxframe/toolbar.h>
 #include <kxframe/view.h>
 
 #include <utility>
@@ -222,6 +224,7 @@ void COleClientItem::OnDeactivateUI(BOOL)
 {
     if (m_nItemState == activeUIState)
         m_nItemState = activeState;
+    m_sites->endUI();
 }
 
 void COleClientItem::OnDeactivate()
@@ -241,7 +244,32 @@ void COleClientItem::OnGetItemPosition(CRect& position)
     position.SetRectEmpty();
 }
 
-void COleClientItem::OnShowControlBars(CFrameWnd*, BOOL)
+void COleClientItem::OnShowControlBars(CFrameWnd* frame, BOOL show)
 {
-    // The container's frame has no bars that an object's own would replace.
+    if (!frame || !frame->GetSafeHwnd())
+        return;
+    const HWND window = frame->GetSafeHwnd();
+    bool changed = false;
+    if (show) {
+        // Only the bars hidden here come back: one the user closed meanwhile stays closed.
+        std::erase_if(m_hiddenBars, [&](HWND bar) {
+            if (!::IsWindow(bar))
+                return true;
+            if (::GetParent(bar) != window)
+                return false;
+            ::ShowWindow(bar, SW_SHOWNOACTIVATE);
+            changed = true;
+            return true;
+        });
+    } else {
+        for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (::IsWindowVisible(child) && dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(child))) {
+                ::ShowWindow(child, SW_HIDE);
+                m_hiddenBars.push_back(child);
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        frame->RecalcLayout();
 }

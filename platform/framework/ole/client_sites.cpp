@@ -4,9 +4,50 @@
 
 #include <kxframe/exception.h>
 #include <kxframe/frame.h>
+#include <kxframe/mdi.h>
 #include <kxframe/view.h>
 
 COleClientItem::Sites::Sites(COleClientItem& item) : m_item(item) {}
+
+COleClientItem::Sites::~Sites()
+{
+    for (afx::ole::InPlaceWindow* window : {m_frame.Get(), m_document.Get()})
+        if (window)
+            window->detach();
+}
+
+void COleClientItem::Sites::endUI()
+{
+    if (m_frame)
+        m_frame->restoreMenu();
+    for (afx::ole::InPlaceWindow* window : {m_frame.Get(), m_document.Get()})
+        if (CFrameWnd* frame = window ? window->frame() : nullptr)
+            m_item.OnShowControlBars(frame, TRUE);
+}
+
+void COleClientItem::Sites::dropWindows()
+{
+    endUI();
+    for (afx::ole::InPlaceWindow* window : {m_frame.Get(), m_document.Get()})
+        if (window)
+            window->detach();
+    m_frame.Reset();
+    m_document.Reset();
+}
+
+IOleInPlaceUIWindow* COleClientItem::Sites::windowFor(afx::ComPtr<afx::ole::InPlaceWindow>& held, CFrameWnd* frame,
+                                                      bool topLevel)
+{
+    if (!frame || !frame->GetSafeHwnd())
+        return nullptr;
+    if (!held || held->window() != frame->GetSafeHwnd()) {
+        if (held)
+            held->detach();
+        held.Attach(new afx::ole::InPlaceWindow(m_item, frame->GetSafeHwnd(), topLevel));
+    }
+    held->AddRef();
+    return held.Get();
+}
 
 HRESULT STDMETHODCALLTYPE COleClientItem::Sites::QueryInterface(REFIID id, void** result)
 {
@@ -162,7 +203,6 @@ HRESULT STDMETHODCALLTYPE COleClientItem::Sites::GetWindowContext(IOleInPlaceFra
 {
     if (!frame || !document || !position || !clip || !info)
         return E_POINTER;
-    // The container offers no frame or document window of its own: the object keeps its tools to itself.
     *frame = nullptr;
     *document = nullptr;
     return afx::comMethod([&] {
@@ -170,11 +210,21 @@ HRESULT STDMETHODCALLTYPE COleClientItem::Sites::GetWindowContext(IOleInPlaceFra
         m_item.OnGetItemPosition(place);
         *position = place;
         *clip = place;
-        if (m_item.m_pView)
-            ::GetClientRect(m_item.m_pView->GetSafeHwnd(), clip);
-        CFrameWnd* parent = m_item.m_pView ? m_item.m_pView->GetParentFrame() : nullptr;
-        info->fMDIApp = FALSE;
-        info->hwndFrame = parent ? parent->GetSafeHwnd() : nullptr;
+        CView* view = m_item.m_pView;
+        if (view)
+            ::GetClientRect(view->GetSafeHwnd(), clip);
+        // The object's frame is the outermost one; a document frame inside it is its document window.
+        CFrameWnd* parent = view ? view->GetParentFrame() : nullptr;
+        auto* top = view ? dynamic_cast<CFrameWnd*>(view->GetTopLevelFrame()) : nullptr;
+        if (!top)
+            top = parent;
+        if (!top)
+            return E_FAIL;
+        *frame = static_cast<IOleInPlaceFrame*>(windowFor(m_frame, top, true));
+        if (parent && parent != top)
+            *document = windowFor(m_document, parent, false);
+        info->fMDIApp = dynamic_cast<CMDIFrameWnd*>(top) != nullptr;
+        info->hwndFrame = top->GetSafeHwnd();
         info->haccel = nullptr;
         info->cAccelEntries = 0;
         return S_OK;
@@ -197,6 +247,7 @@ HRESULT STDMETHODCALLTYPE COleClientItem::Sites::OnUIDeactivate(BOOL undoable)
 HRESULT STDMETHODCALLTYPE COleClientItem::Sites::OnInPlaceDeactivate()
 {
     return afx::comMethod([&] {
+        dropWindows();
         m_item.OnDeactivate();
         return S_OK;
     });

@@ -1,6 +1,8 @@
 // The COM sites of a client item; see client_sites.cpp.
 #pragma once
 
+#include "ole/inplace_frame.h"
+
 #include <kxframe/ole_client.h>
 
 class COleClientItem::Sites final : public IOleClientSite, public IAdviseSink, public IOleInPlaceSite
@@ -8,6 +10,11 @@ class COleClientItem::Sites final : public IOleClientSite, public IAdviseSink, p
 public:
     explicit Sites(COleClientItem& item);
     Sites(const Sites&) = delete;
+    /// Detaches the container windows that an object may still hold.
+    ~Sites();
+
+    /// The object's user interface is gone: the frames get their own menu and bars back.
+    void endUI();
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -41,6 +48,14 @@ public:
     HRESULT STDMETHODCALLTYPE OnPosRectChange(const RECT* position) override;
 
 private:
+    /// The window of `frame` that the object is given, made again when the frame is another.
+    IOleInPlaceUIWindow* windowFor(afx::ComPtr<afx::ole::InPlaceWindow>& held, CFrameWnd* frame, bool topLevel);
+    /// The object is no longer active in place: it keeps only the references it holds itself.
+    void dropWindows();
+
     COleClientItem& m_item;
     ULONG m_references = 0;
+    /// While the object is active in place: the top-level frame and, inside it, the document frame.
+    afx::ComPtr<afx::ole::InPlaceWindow> m_frame;
+    afx::ComPtr<afx::ole::InPlaceWindow> m_document;
 };

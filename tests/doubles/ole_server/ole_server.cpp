@@ -16,6 +16,7 @@ using namespace oleserver;
 
 constexpr wchar_t kStateStream[] = L"Double";
 constexpr wchar_t kSourceName[] = L"C:\\sources\\drawing.dbl!part";
+constexpr UINT kObjectCommand = 0x7000;
 
 struct Forced
 {
@@ -85,6 +86,7 @@ class Object final : public IOleObject,
                      public IViewObject2,
                      public IOleLink,
                      public IOleInPlaceObject,
+                     public IOleInPlaceActiveObject,
                      public IRunnableObject
 {
 public:
@@ -94,7 +96,8 @@ public:
         std::erase(liveObjects, this);
         if (m_window)
             DestroyWindow(m_window);
-        for (IUnknown* held : std::initializer_list<IUnknown*>{m_storage, m_site, m_sink, m_viewSink, m_inPlaceSite})
+        for (IUnknown* held : std::initializer_list<IUnknown*>{m_storage, m_site, m_sink, m_viewSink, m_inPlaceSite,
+                                                               m_frame, m_document})
             if (held)
                 held->Release();
     }
@@ -117,6 +120,8 @@ public:
             *result = static_cast<IOleLink*>(this);
         else if (id == IID_IOleWindow || id == IID_IOleInPlaceObject)
             *result = static_cast<IOleInPlaceObject*>(this);
+        else if (id == IID_IOleInPlaceActiveObject)
+            *result = static_cast<IOleInPlaceActiveObject*>(this);
         else if (id == IID_IRunnableObject)
             *result = static_cast<IRunnableObject*>(this);
         else
@@ -382,6 +387,7 @@ public:
         note(L"UIDeactivate");
         if (m_uiActive && m_inPlaceSite) {
             m_uiActive = FALSE;
+            leaveContainer();
             m_inPlaceSite->OnUIDeactivate(FALSE);
         }
         return S_OK;
@@ -394,6 +400,13 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ReactivateAndUndo() override { return E_NOTIMPL; }
+
+    // IOleInPlaceActiveObject.
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG) override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
 
     // IRunnableObject: a loaded object runs once a verb or an edit needs it.
     HRESULT STDMETHODCALLTYPE GetRunningClass(CLSID* id) override { return GetUserClassID(id); }
@@ -439,8 +452,68 @@ private:
             m_uiActive = TRUE;
             note(L"UIActivate");
             m_inPlaceSite->OnUIActivate();
+            enterContainer();
         }
         return S_OK;
+    }
+
+    /// What a server does as its interface appears: it takes the container's windows, puts its menu beside the
+    /// frame's and asks for room for a toolbar; refused, it asks the container's tools away. Logged as
+    /// "WindowContext <frame> <document> <MDI>", "InsertMenus <file> <container> <window>" and
+    /// "BorderSpace granted" or "BorderSpace refused".
+    void enterContainer()
+    {
+        RECT place{}, clip{};
+        OLEINPLACEFRAMEINFO info{};
+        info.cb = sizeof info;
+        if (FAILED(m_inPlaceSite->GetWindowContext(&m_frame, &m_document, &place, &clip, &info)))
+            return;
+        note(L"WindowContext " + std::to_wstring(m_frame != nullptr) + L" " + std::to_wstring(m_document != nullptr) +
+             L" " + std::to_wstring(info.fMDIApp));
+        if (!m_frame)
+            return;
+        m_frame->SetActiveObject(this, L"Double");
+        m_menu = CreateMenu();
+        OLEMENUGROUPWIDTHS widths{};
+        if (SUCCEEDED(m_frame->InsertMenus(m_menu, &widths))) {
+            note(L"InsertMenus " + std::to_wstring(widths.width[0]) + L" " + std::to_wstring(widths.width[2]) + L" " +
+                 std::to_wstring(widths.width[4]));
+            const HMENU edit = CreatePopupMenu();
+            AppendMenuW(edit, MF_STRING, kObjectCommand, L"Object command");
+            InsertMenuW(m_menu, widths.width[0], MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(edit),
+                        L"Object edit");
+            widths.width[1] = 1;
+            m_descriptor = OleCreateMenuDescriptor(m_menu, &widths);
+            m_frame->SetMenu(m_menu, m_descriptor, m_window);
+        }
+        const BORDERWIDTHS toolbar{0, 24, 0, 0};
+        const BORDERWIDTHS none{};
+        if (SUCCEEDED(m_frame->RequestBorderSpace(&toolbar)) && SUCCEEDED(m_frame->SetBorderSpace(&toolbar))) {
+            note(L"BorderSpace granted");
+        } else {
+            note(L"BorderSpace refused");
+            m_frame->SetBorderSpace(&none);
+        }
+        m_frame->SetStatusText(L"Double active");
+    }
+
+    /// What a server does as its interface goes: it takes its menu back and lets go of the container's windows.
+    void leaveContainer()
+    {
+        if (m_frame) {
+            m_frame->SetMenu(nullptr, nullptr, nullptr);
+            if (m_menu) {
+                m_frame->RemoveMenus(m_menu);
+                DestroyMenu(std::exchange(m_menu, nullptr));
+            }
+            m_frame->SetActiveObject(nullptr, nullptr);
+        }
+        if (m_descriptor)
+            OleDestroyMenuDescriptor(std::exchange(m_descriptor, nullptr));
+        if (m_frame)
+            std::exchange(m_frame, nullptr)->Release();
+        if (m_document)
+            std::exchange(m_document, nullptr)->Release();
     }
 
     ULONG m_references = 0;
@@ -456,6 +529,10 @@ private:
     IAdviseSink* m_sink = nullptr;
     IAdviseSink* m_viewSink = nullptr;
     IOleInPlaceSite* m_inPlaceSite = nullptr;
+    IOleInPlaceFrame* m_frame = nullptr;
+    IOleInPlaceUIWindow* m_document = nullptr;
+    HMENU m_menu = nullptr;
+    HOLEMENU m_descriptor = nullptr;
 };
 
 class Factory final : public IClassFactory

@@ -6,7 +6,9 @@
 // Every call a container makes that matters to the tests is logged as one line: "DoVerb -1", "Save 0",
 // "SaveCompleted 1" (a storage given, else 0), "HandsOffStorage", "Update", "BindToSource 1" (its flags),
 // "UnbindSource", "Close", "Draw", "InPlaceActivate", "UIActivate", "UIDeactivate", "InPlaceDeactivate",
-// "SetObjectRects".
+// "SetObjectRects"; as its interface appears in place, "WindowContext 1 1 1" (a frame given, a document window
+// given, a multiple-document frame), "InsertMenus 1 0 1" (the container's file, container and window groups) and
+// "BorderSpace granted" or "BorderSpace refused" (room for a toolbar 24 pixels high).
 #pragma once
 
 #include <windows.h>

@@ -10,6 +10,7 @@
 #include <oleidl.h>
 
 #include <memory>
+#include <vector>
 
 class CDC;
 class CFrameWnd;
@@ -184,6 +185,8 @@ public:
     virtual BOOL OnChangeItemPosition(const CRect& position);
     /// The item's place in the view's client coordinates; the base gives an empty rectangle.
     virtual void OnGetItemPosition(CRect& position);
+    /// Hides the frame's visible control bars while an object active in place asks for the container's tools to go
+    /// (`show` FALSE), and shows again those it hid (`show` TRUE), once its interface goes. The status bar stays.
     virtual void OnShowControlBars(CFrameWnd* frame, BOOL show);
 
     // The item's state; derived items read and write it.
@@ -239,4 +242,6 @@ private:
     BOOL m_bSaveOpen = FALSE;
     /// The last save into another storage copied a clean object's storage instead of saving the object.
     BOOL m_bSavedByCopy = FALSE;
+    /// The control bars OnShowControlBars hid, to show again.
+    std::vector<HWND> m_hiddenBars;
 };
