@@ -15,7 +15,8 @@
 #define ID_FILE_MRU_FILE1 0xE110
 #define ID_FILE_MRU_LAST 0xE11F ///< Sixteen recent files at most.
 #define ID_APP_EXIT 0xE141
-#define ID_HELP 0xE146 ///< The Help button of a dialog.
+#define ID_CONTEXT_HELP 0xE145 ///< Shift+F1: the next click asks help for the window under the pointer.
+#define ID_HELP 0xE146         ///< The Help button of a dialog.
 
 // Windows.
 #define AFX_IDW_PANE_FIRST 0xE900 ///< The view of a frame.
@@ -78,9 +79,10 @@
 #define AFX_IDP_FAILED_TO_CONVERT 0xF190
 
 // The cursors of a rectangle tracker's handles.
-#define AFX_IDC_TRACKNWSE 30983 ///< The top-left and bottom-right corners.
-#define AFX_IDC_TRACKNESW 30984 ///< The top-right and bottom-left corners.
-#define AFX_IDC_TRACKNS 30985   ///< The top and bottom sides.
-#define AFX_IDC_TRACKWE 30986   ///< The left and right sides.
-#define AFX_IDC_TRACK4WAY 30987 ///< The inside.
-#define AFX_IDC_MOVE4WAY 30988  ///< A hatched border.
+#define AFX_IDC_TRACKNWSE 30983   ///< The top-left and bottom-right corners.
+#define AFX_IDC_TRACKNESW 30984   ///< The top-right and bottom-left corners.
+#define AFX_IDC_TRACKNS 30985     ///< The top and bottom sides.
+#define AFX_IDC_TRACKWE 30986     ///< The left and right sides.
+#define AFX_IDC_TRACK4WAY 30987   ///< The inside.
+#define AFX_IDC_MOVE4WAY 30988    ///< A hatched border.
+#define AFX_IDC_CONTEXTHELP 30989 ///< The pointer of the context-help mode, where the system has none.
