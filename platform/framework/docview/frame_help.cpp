@@ -1,8 +1,6 @@
 // The frame's context-help mode: the user points at a window and clicks to get help on it.
 #include "docview/docview_internal.h"
 
-#include <kxframe/module_state.h>
-
 namespace afx::docview {
 
 bool isContextHelpKey(const MSG& message)
@@ -14,15 +12,6 @@ bool isContextHelpKey(const MSG& message)
 } // namespace afx::docview
 
 namespace {
-
-/// The system's help pointer, else the framework's own drawing of it.
-HCURSOR helpCursor()
-{
-    if (const HCURSOR system = ::LoadCursorW(nullptr, IDC_HELP))
-        return system;
-    const wchar_t* name = MAKEINTRESOURCEW(AFX_IDC_CONTEXTHELP);
-    return ::LoadCursorW(AfxFindResourceHandle(name, RT_GROUP_CURSOR), name);
-}
 
 bool isMouseMove(UINT message)
 {
@@ -73,7 +62,8 @@ void CFrameWnd::enterHelpMode()
 {
     if (m_bHelpMode || !::IsWindowEnabled(m_hWnd))
         return;
-    const HCURSOR cursor = helpCursor();
+    // Every system has this pointer, Wine too.
+    const HCURSOR cursor = ::LoadCursorW(nullptr, IDC_HELP);
     m_bHelpMode = TRUE;
     ::SetCapture(m_hWnd);
     ::SetCursor(cursor);

@@ -79,10 +79,9 @@
 #define AFX_IDP_FAILED_TO_CONVERT 0xF190
 
 // The cursors of a rectangle tracker's handles.
-#define AFX_IDC_TRACKNWSE 30983   ///< The top-left and bottom-right corners.
-#define AFX_IDC_TRACKNESW 30984   ///< The top-right and bottom-left corners.
-#define AFX_IDC_TRACKNS 30985     ///< The top and bottom sides.
-#define AFX_IDC_TRACKWE 30986     ///< The left and right sides.
-#define AFX_IDC_TRACK4WAY 30987   ///< The inside.
-#define AFX_IDC_MOVE4WAY 30988    ///< A hatched border.
-#define AFX_IDC_CONTEXTHELP 30989 ///< The pointer of the context-help mode, where the system has none.
+#define AFX_IDC_TRACKNWSE 30983 ///< The top-left and bottom-right corners.
+#define AFX_IDC_TRACKNESW 30984 ///< The top-right and bottom-left corners.
+#define AFX_IDC_TRACKNS 30985   ///< The top and bottom sides.
+#define AFX_IDC_TRACKWE 30986   ///< The left and right sides.
+#define AFX_IDC_TRACK4WAY 30987 ///< The inside.
+#define AFX_IDC_MOVE4WAY 30988  ///< A hatched border.
