@@ -19,8 +19,6 @@ constexpr UINT kHelpUsing = 0xE144;
 constexpr UINT kContextHelp = 0xE145;
 constexpr UINT kHelp = 0xE146;
 constexpr UINT kDefaultHelp = 0xE147;
-/// Help contexts of resources start here.
-constexpr DWORD_PTR kResourceHelpBase = 0x20000;
 
 /// Ends menus, drags and other tracking modes in `window` and everything inside it.
 void cancelModes(HWND window)
@@ -164,6 +162,7 @@ void KXMDIFrameWnd::WinHelp(DWORD_PTR data, UINT command)
     if (!app)
         return;
     const HCURSOR oldCursor = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    ExitHelpMode();
     cancelModes(m_hWnd);
     const HWND top = ::GetAncestor(m_hWnd, GA_ROOT);
     if (top != m_hWnd)
@@ -188,12 +187,12 @@ void KXMDIFrameWnd::OnHelpUsing()
 
 void KXMDIFrameWnd::OnHelp()
 {
-    WinHelp(kResourceHelpBase + m_nIDHelp, HELP_CONTEXT);
+    WinHelp(HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
 }
 
 void KXMDIFrameWnd::OnContextHelp()
 {
-    WinHelp(kResourceHelpBase + m_nIDHelp, HELP_CONTEXTPOPUP);
+    CMDIFrameWnd::OnContextHelp();
 }
 
 } // namespace KXLib300

@@ -1,4 +1,4 @@
-// Frames of a multiple-document application: titles, asking document frames before closing, resizing.
+// Frames of a multiple-document application: titles, asking document frames before closing, resizing, help.
 #include "app_fixture.h"
 #include "scroll_fixture.h"
 #include "support/faults.h"
@@ -232,6 +232,139 @@ TEST(MdiFrameHelp, HelpCommandsEndEveryTrackingModeAndAskTheApplicationForTheLas
     capturing.DestroyWindow();
     inside.DestroyWindow();
     frame->DestroyWindow();
+}
+
+/// Answers WM_HELPHITTEST with a context of its own.
+class HelpfulWindow : public CWnd
+{
+public:
+    static constexpr DWORD_PTR kContext = 0x50042;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return message == WM_HELPHITTEST ? kContext : CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+/// A main frame with a document frame (help id 5) whose view holds a helpful window at (10, 10, 60, 60); help
+/// requests are recorded.
+struct MdiFrameHelpMode : ::testing::Test
+{
+    void SetUp() override
+    {
+        helpRequests.clear();
+        main = makeMainFrame();
+        ASSERT_NE(main, nullptr);
+        document.m_bAutoDelete = FALSE;
+        child = makeChild(*main, &document);
+        ASSERT_NE(child, nullptr);
+        child->m_nIDHelp = 5;
+        view = viewOf(child);
+        ASSERT_TRUE(
+            helpful.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 60), view, 1));
+        pumpMessages();
+    }
+    void TearDown() override
+    {
+        helpful.DestroyWindow();
+        closeMainFrame(main);
+    }
+
+    /// Enters the mode with the command, runs `choose` from inside it and comes back once the mode is left.
+    void chooseInHelpMode(std::function<void()> choose)
+    {
+        IdleScript script({[this] { expectInHelpMode(); }, std::move(choose)});
+        main->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+        EXPECT_TRUE(script.finished());
+        expectModeLeft();
+    }
+    void expectInHelpMode() const
+    {
+        EXPECT_TRUE(main->m_bHelpMode);
+        EXPECT_EQ(::GetCapture(), main->m_hWnd);
+        const HCURSOR help = ::LoadCursorW(nullptr, IDC_HELP);
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(::GetCursor(), help);
+    }
+    void expectModeLeft() const
+    {
+        EXPECT_FALSE(main->m_bHelpMode);
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+    /// A click, as the mouse gives it, without pumping: the mode's own loop takes it.
+    static void press(HWND window, POINT point, Button button = Button::left)
+    {
+        moveMouse(window, point);
+        pressButton(button);
+        releaseButton(button);
+    }
+
+    const FreshModuleState state;
+    HelpApp app;
+    const ImportPatch patch{kLibrary, "WinHelpW",
+                            +[](HWND window, const wchar_t*, UINT command, ULONG_PTR data) -> BOOL {
+                                helpRequests.push_back({window, command, data});
+                                return TRUE;
+                            }};
+    MainFrame* main = nullptr;
+    PageDocument document;
+    KXLib300::KXMDIChildWnd* child = nullptr;
+    PageView* view = nullptr;
+    HelpfulWindow helpful;
+};
+
+TEST_F(MdiFrameHelpMode, ShiftF1ThenAClickAsksHelpForTheContextOfTheWindowUnderThePointer)
+{
+    IdleScript script({[this] { expectInHelpMode(); }, [this] { press(view->m_hWnd, POINT{200, 200}); }});
+    typeKey(VK_F1, {VK_SHIFT});
+    ASSERT_TRUE(pumpUntil([&] { return script.finished() && !main->m_bHelpMode; }));
+    expectModeLeft();
+
+    chooseInHelpMode([this] { press(helpful.m_hWnd, POINT{5, 5}); });
+    chooseInHelpMode([this] { press(main->m_hWnd, POINT{100, -10}); }); // above the client area
+    EXPECT_THAT(helpRequests,
+                ::testing::ElementsAre(HelpRequest{main->m_hWnd, HELP_CONTEXT, HID_BASE_RESOURCE + 5},
+                                       HelpRequest{main->m_hWnd, HELP_CONTEXT, HelpfulWindow::kContext},
+                                       HelpRequest{main->m_hWnd, HELP_CONTEXT, HID_BASE_RESOURCE + main->m_nIDHelp}));
+}
+
+TEST_F(MdiFrameHelpMode, EscapeAClickElsewhereOrAHelpRequestLeaveTheModeWithoutHelpForAWindow)
+{
+    CWnd outside;
+    CRect frame;
+    main->GetWindowRect(&frame);
+    ASSERT_TRUE(outside.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE,
+                                 CRect(frame.left, frame.bottom + 10, frame.left + 50, frame.bottom + 40), nullptr, 0));
+    const struct
+    {
+        const char* how;
+        std::function<void()> leave;
+    } cases[] = {
+        {"Escape",
+         [] {
+             pressKey(VK_ESCAPE);
+             releaseKey(VK_ESCAPE);
+         }},
+        {"a click outside the frame", [&] { press(outside.m_hWnd, POINT{5, 5}); }},
+        {"a right click inside", [this] { press(view->m_hWnd, POINT{200, 200}, Button::right); }},
+        {"a help request", [this] { main->WinHelp(7, HELP_INDEX); }},
+    };
+    for (const auto& leaving : cases) {
+        SCOPED_TRACE(leaving.how);
+        chooseInHelpMode(leaving.leave);
+    }
+    EXPECT_THAT(helpRequests, ::testing::ElementsAre(HelpRequest{main->m_hWnd, HELP_INDEX, 7}));
+    outside.DestroyWindow();
+}
+
+TEST_F(MdiFrameHelpMode, AQuitMessageEndsTheModeAndIsPostedAgain)
+{
+    chooseInHelpMode([] { ::PostQuitMessage(3); });
+    MSG quit{};
+    EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 3u);
+    EXPECT_TRUE(helpRequests.empty());
 }
 
 } // namespace

@@ -28,6 +28,9 @@ void closeDocument(CDocument* document);
 /// the order of their windows, each across the whole edge that is left; `client` shrinks by each bar.
 void placeControlBars(const CFrameWnd& frame, CRect& client);
 
+/// Shift+F1 pressed, without Ctrl or Alt: the key that enters the context-help mode.
+bool isContextHelpKey(const MSG& message);
+
 /// Numbers the document's frames 1, 2... (0 when there is only one) and lets each update its title.
 void numberFrames(const CDocument& document);
 

@@ -27,6 +27,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_QUERYENDSESSION()
     ON_WM_ENDSESSION()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
+    ON_COMMAND(ID_CONTEXT_HELP, &CFrameWnd::OnContextHelp)
     ON_MESSAGE(WM_DDE_INITIATE, &CFrameWnd::OnDDEInitiate)
     ON_MESSAGE(WM_DDE_EXECUTE, &CFrameWnd::OnDDEExecute)
     ON_MESSAGE(WM_DDE_TERMINATE, &CFrameWnd::OnDDETerminate)
@@ -417,5 +418,10 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* message)
     const bool key = message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST;
     if (key && m_hAccelTable && ::TranslateAcceleratorW(m_hWnd, m_hAccelTable, message))
         return TRUE;
+    if (afx::docview::isContextHelpKey(*message)) {
+        CWnd* top = GetTopLevelFrame();
+        (top ? top : this)->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+        return TRUE;
+    }
     return CWnd::PreTranslateMessage(message);
 }

@@ -270,3 +270,10 @@ BOOL CWnd::IsFrameWnd() const
 {
     return FALSE;
 }
+
+void CWnd::WinHelp(DWORD_PTR data, UINT command)
+{
+    CWnd* frame = GetTopLevelFrame();
+    if (frame && frame != this)
+        frame->WinHelp(data, command);
+}

@@ -37,9 +37,9 @@ public:
     void updateStatusBar();
     /// Shows the control bar with that child id when it is hidden, hides it when it is shown.
     BOOL OnBarCheck(UINT id);
-    /// Shows help for the frame's last active popup (or the frame) through the application, after ending every
-    /// tracking mode. Nothing without an application object or a help file.
-    void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
+    /// Shows help for the frame's last active popup (or the frame) through the application, after leaving the
+    /// context-help mode and ending every tracking mode. Nothing without an application object or a help file.
+    void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
 
     // Added operations, in slot order.
     /// Asks each document frame's canClose in turn; FALSE at the first refusal.

@@ -12,6 +12,11 @@ struct CCreateContext;
 inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;  ///< The title shows the active document's name, first.
 inline constexpr DWORD FWS_PREFIXTITLE = 0x00004000; ///< The document's name comes before the frame's title.
 
+/// Asks a window for the help context at a client point (LPARAM: x and y); 0 when it has none to give.
+inline constexpr UINT WM_HELPHITTEST = 0x0366;
+/// Help contexts of resources: this plus the resource id.
+inline constexpr DWORD_PTR HID_BASE_RESOURCE = 0x20000;
+
 /// The frame of a single-document application, and the base of other frames. The object deletes itself when its
 /// window is destroyed. The frame routes commands to its active view (and so to the view's document) first, then
 /// to itself, then to the application object.
@@ -63,8 +68,14 @@ public:
 
     BOOL IsFrameWnd() const override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
-    /// Runs the frame's accelerators.
+    /// Runs the frame's accelerators; Shift+F1 sends ID_CONTEXT_HELP to the outermost frame.
     BOOL PreTranslateMessage(MSG* message) override;
+
+    /// Leaves the context-help mode, when the frame is in it: the capture goes and the mode's loop ends without
+    /// asking for help.
+    void ExitHelpMode();
+    /// TRUE while the frame is in its context-help mode.
+    BOOL m_bHelpMode = FALSE;
 
     /// The frame's number among the frames of its document: 0 when it is alone, else 1, 2...
     int m_nWindow = 0;
@@ -94,6 +105,12 @@ protected:
     /// Runs the update handlers of the popup's items.
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+    /// The context-help mode of the outermost frame: the help pointer, the mouse captured, until a click or a key. A
+    /// left click on this frame or a window inside it asks WinHelp for the context of the window under the pointer
+    /// (HELP_CONTEXT): the first nonzero answer to WM_HELPHITTEST from that window up to the frame, else the resource
+    /// context of the nearest frame on that way. Escape, any other click, a click elsewhere, losing the capture or
+    /// ExitHelpMode leave it without help; a quit message ends it and is posted again.
+    afx_msg void OnContextHelp();
     afx_msg BOOL OnQueryEndSession();
     afx_msg void OnEndSession(BOOL ending);
     // Shell DDE: the frame answers for the application (see CWinApp::EnableShellOpen).
@@ -109,4 +126,8 @@ protected:
 private:
     friend class CView;
     CView* firstView() const;
+    void enterHelpMode();
+    /// The help mode's loop; TRUE with `context` set when a window was chosen.
+    BOOL runHelpLoop(HCURSOR cursor, DWORD_PTR& context);
+    DWORD_PTR helpContextAt(POINT onScreen) const;
 };

@@ -15,7 +15,8 @@
 #define ID_FILE_MRU_FILE1 0xE110
 #define ID_FILE_MRU_LAST 0xE11F ///< Sixteen recent files at most.
 #define ID_APP_EXIT 0xE141
-#define ID_HELP 0xE146 ///< The Help button of a dialog.
+#define ID_CONTEXT_HELP 0xE145 ///< Shift+F1: the next click asks help for the window under the pointer.
+#define ID_HELP 0xE146         ///< The Help button of a dialog.
 
 // Windows.
 #define AFX_IDW_PANE_FIRST 0xE900 ///< The view of a frame.

@@ -85,6 +85,10 @@ class KXFRAME_API CWnd : public CCmdTarget
     /// registering it; -1 for none. The default has no tools.
     virtual INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* info) const;
     virtual BOOL IsFrameWnd() const;
+    /// Asks for help with that command and data (a help context for HELP_CONTEXT). The framework has no help file of
+    /// its own: the default passes the request to the outermost frame above the window, and does nothing for that
+    /// frame itself. A frame that knows its application's help overrides it.
+    virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
 
     // Relatives.
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
