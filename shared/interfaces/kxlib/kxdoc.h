@@ -111,6 +111,12 @@ inline constexpr UINT KXViewBusyQuery = 1330;
 inline constexpr UINT KXViewSuspending = 1331;
 inline constexpr UINT KXViewFileLost = 1332;
 
+/// A main or child document. A main document owns its children (its KXDocList), its command stack, its summary
+/// information and its root storage; a child owns its sub-storage and is deleted with its parent. The host derives
+/// its document from this class and supplies saveToStorage, loadFromStorage, createEmptyChild, CDocument_SaveModified
+/// and CDocument_DoSave. Operations that return a status have normally recorded a failure in the thread's error
+/// chain; those that say they throw, throw the framework's exception by pointer, and leave the document as their
+/// comment says.
 class KXLIB_API KXDoc : public COleDocument, public KXObjectNameManager
 {
     DECLARE_DYNAMIC(KXDoc)

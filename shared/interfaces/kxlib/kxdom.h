@@ -68,6 +68,7 @@ private:
     wchar_t* m_text = nullptr;
 };
 
+/// One cursor over one document, parsed or built here, which the object owns with its parser. Not copyable.
 class KXLIB_API KXDom
 {
 public:

@@ -27,6 +27,8 @@ class KXDualObject;
 /// {B74E9903-4005-11D1-9BF0-00A0C932F7F4}: leads from any interface of a dual object back to the object.
 extern KXLIB_API const IID IID_IKXDualObject;
 
+/// The private interface that every dual object of ours answers, so that an interface a client hands back can be
+/// traced to its object.
 struct IKXDualObject : public IUnknown
 {
     /// The object behind the interface, without a reference.

@@ -40,6 +40,7 @@ protected:
 
 } // namespace detail
 
+/// Pointer keys and pointer values. deleteAt and deleteAll free the values as memory from malloc.
 class KXLIB_API KXMapPtrToPtr : public detail::HeldMap<CMapPtrToPtr, void*, void*, void*>
 {
 public:
@@ -72,6 +73,7 @@ public:
     KXReturn serialize(KXArchive& archive);
 };
 
+/// Pointer keys and 16-bit values; there is nothing to delete, only to remove.
 class KXLIB_API KXMapPtrToWord : public detail::HeldMap<CMapPtrToWord, void*, void*, WORD>
 {
 public:
@@ -88,6 +90,7 @@ public:
     virtual void removeAll();
 };
 
+/// String keys and string values, which the map holds by value: deleteAt and deleteAll only remove.
 class KXLIB_API KXMapStringToString : public detail::HeldMap<CMapStringToString, CString, const wchar_t*, CString>
 {
 public:
@@ -108,6 +111,7 @@ public:
     virtual void deleteAll();
 };
 
+/// String keys and pointer values. deleteAt and deleteAll free the values as memory from malloc.
 class KXLIB_API KXMapStringToPtr : public detail::HeldMap<CMapStringToPtr, CString, const wchar_t*, void*>
 {
 public:
@@ -129,6 +133,7 @@ public:
     virtual void deleteAll();
 };
 
+/// String keys and object values. deleteAt and deleteAll delete the objects.
 class KXLIB_API KXMapStringToOb : public KXMapStringToPtr
 {
 public:
@@ -145,6 +150,7 @@ public:
     KXReturn serialize(KXArchive& archive);
 };
 
+/// String keys and values held by value, 32-bit despite the name: deleteAt and deleteAll only remove.
 class KXLIB_API KXMapStringToWord
     : public detail::HeldMap<CMap<CString, const wchar_t*, long, long>, CString, const wchar_t*, long>
 {
@@ -166,6 +172,7 @@ public:
     virtual void deleteAll();
 };
 
+/// 16-bit keys and pointer values.
 class KXLIB_API KXMapWordToPtr : public detail::HeldMap<CMapWordToPtr, WORD, WORD, void*>
 {
 public:
@@ -186,6 +193,7 @@ public:
     virtual void deleteAll();
 };
 
+/// 16-bit keys and object values. deleteAt and deleteAll delete the objects.
 class KXLIB_API KXMapWordToOb : public KXMapWordToPtr
 {
 public:

@@ -7,6 +7,7 @@
 
 namespace KXLib300 {
 
+/// Made by a document template, and deleted by the framework when its window is destroyed.
 class KXLIB_API KXMDIChildWnd : public CMDIChildWnd
 {
     DECLARE_DYNCREATE(KXMDIChildWnd)

@@ -9,6 +9,8 @@ namespace KXLib300 {
 class KXArchive;
 class KXRecordArchive;
 
+/// The base of the library's data classes: run-time class, equality, dependencies and the two stored forms. It is
+/// not copyable itself and takes no lock; collections that hold it say whether they own it.
 class KXLIB_API KXObject : public CObject
 {
     DECLARE_DYNAMIC(KXObject)

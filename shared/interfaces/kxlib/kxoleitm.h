@@ -14,6 +14,8 @@ class KXDIB;
 class KXDoc;
 class KXRecordArchive;
 
+/// Listed with its document, which deletes the items it still holds when its contents are deleted or it goes. The
+/// create and load operations each fill an empty item.
 class KXLIB_API KXOleItem : public COleClientItem
 {
     DECLARE_SERIAL(KXOleItem)

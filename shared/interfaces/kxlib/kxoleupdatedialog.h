@@ -7,6 +7,7 @@
 
 namespace KXLib300 {
 
+/// The links of one document, which it does not own and which must outlive it. Used on the document's thread.
 class KXOleUILinkInfo : public COleUILinkInfo
 {
 public:
@@ -22,6 +23,7 @@ public:
     using COleUILinkInfo::UpdateLink;
 };
 
+/// The modal update-links dialog over a document's links, shown on the document's thread.
 class KXOleUpdateDialog : public COleUpdateDialog
 {
 public:

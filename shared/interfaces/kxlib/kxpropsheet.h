@@ -44,6 +44,8 @@ enum KXSheetButtonAlignment
     KXSheetButtonsCentred = 2,
 };
 
+/// A sheet whose pages stay the caller's: they must outlive it. It owns the page font that it makes. User-interface
+/// thread only.
 class KXLIB_API KXPropertySheet : public CPropertySheet
 {
     DECLARE_DYNAMIC(KXPropertySheet)

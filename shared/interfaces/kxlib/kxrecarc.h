@@ -38,6 +38,8 @@ inline constexpr unsigned short kOneByteLength = 1;
 inline constexpr unsigned short kTwoByteLength = 2;
 inline constexpr unsigned short kFourByteLength = 4;
 
+/// Owns its file and the stack of open records (KXInfoList); see the top of this header for its threads and
+/// failures.
 class KXLIB_API KXRecordArchive : public KXObject
 {
     DECLARE_DYNAMIC(KXRecordArchive)

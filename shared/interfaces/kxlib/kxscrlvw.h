@@ -42,6 +42,7 @@ struct KXClipboardFormat
     KXBool link;
 };
 
+/// Made by a document template and deleted by the framework with its window; the document is not its own.
 class KXLIB_API KXScrollView : public CScrollView
 {
     DECLARE_DYNAMIC(KXScrollView)

@@ -12,6 +12,7 @@
 
 namespace KXLib300 {
 
+/// Owns its property set; not copyable. See the top of this header for threads and failures.
 class KXLIB_API KXSummInfo
 {
 public:

@@ -8,6 +8,7 @@
 
 namespace KXLib300 {
 
+/// A wrapper of the common tab control, used on the thread that owns its window.
 class KXLIB_API KXTabCtrl : public CTabCtrl
 {
 public:

@@ -8,6 +8,7 @@ inline constexpr long TwipsPerPoint = 20;
 /// Rounded; stored layouts rest on this value.
 inline constexpr long TwipsPerCentimetre = 567;
 
+/// A point in twips.
 struct TwipPoint
 {
     long x = 0;
@@ -16,6 +17,7 @@ struct TwipPoint
     friend bool operator==(const TwipPoint&, const TwipPoint&) = default;
 };
 
+/// A width and height in twips.
 struct TwipSize
 {
     long cx = 0;
@@ -24,6 +26,7 @@ struct TwipSize
     friend bool operator==(const TwipSize&, const TwipSize&) = default;
 };
 
+/// A rectangle in twips.
 struct TwipRect
 {
     long left = 0;

@@ -43,6 +43,8 @@ private:
     int m_lastItem = -1;
 };
 
+/// The modal drop-down itself, on the user-interface thread; it copies the descriptions and does not undo
+/// anything: the caller does, when DoModal returns IDOK.
 class KXLIB_API KXUndoRedoDlg : public KXDialog
 {
 public:

@@ -10,6 +10,7 @@
 
 namespace KXLib300 {
 
+/// Owns the control while its window exists; see the top of this header for its presets and failures.
 class KXLIB_API CMapX : public CWnd
 {
     DECLARE_DYNCREATE(CMapX)

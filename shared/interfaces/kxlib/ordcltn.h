@@ -97,6 +97,7 @@ public:
     }
 };
 
+/// A serialisable array of objects, with the ownership rules of KXObArray.
 class KXLIB_API KXObjectList : public KXTypedObjectArray<KXObject>
 {
     DECLARE_SERIAL(KXObjectList)
@@ -226,6 +227,7 @@ public:
     KXReturn serialize(KXArchive& archive);
 };
 
+/// 16-bit values held by value.
 class KXLIB_API KXWordArray : public detail::ValueArray<detail::HeldArray<CWordArray>, WORD>
 {
 public:
@@ -234,6 +236,7 @@ public:
     KXReturn serialize(KXArchive& archive);
 };
 
+/// 32-bit values held by value.
 class KXLIB_API KXDWordArray : public detail::ValueArray<detail::HeldArray<CDWordArray>, DWORD>
 {
 public:

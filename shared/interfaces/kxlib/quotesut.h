@@ -8,6 +8,7 @@
 
 namespace KXLib300 {
 
+/// Holds only its quote character: one object may serve one thread at a time, and every result is the caller's.
 class KXLIB_API KXQuoteStringConverter
 {
 public:

@@ -5,6 +5,7 @@
 
 namespace KXLib300 {
 
+/// The run-time class shared by the sorted runs, with the ownership rules of KXObArray.
 class KXLIB_API KXSortedSubArrayBase : public KXObjectArray
 {
     DECLARE_DYNAMIC(KXSortedSubArrayBase)

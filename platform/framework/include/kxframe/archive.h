@@ -21,6 +21,7 @@
 class CDocument;
 class CFile;
 
+/// One direction over one file that it does not own; one thread at a time. See the top of this header for failures.
 class KXFRAME_API CArchive
 {
 public:

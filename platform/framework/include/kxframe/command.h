@@ -66,6 +66,7 @@ struct Call
 
 } // namespace afx
 
+/// One handler of a message map. The maps are static tables that the message-map macros make.
 struct AFX_MSGMAP_ENTRY
 {
     UINT message;
@@ -77,6 +78,7 @@ struct AFX_MSGMAP_ENTRY
     bool (*invoke)(CCmdTarget& target, afx::Call& call);
 };
 
+/// A class's message map, which goes on in its base class's.
 struct KXFRAME_API AFX_MSGMAP
 {
     const AFX_MSGMAP* (*baseMap)();

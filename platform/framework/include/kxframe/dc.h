@@ -188,6 +188,7 @@ private:
 
 // The three below throw the resource exception when Windows gives no context. A null window stands for the screen.
 
+/// The client area of a window, released when the object dies.
 class KXFRAME_API CClientDC : public CDC
 {
     DECLARE_DYNAMIC(CClientDC)
@@ -199,6 +200,7 @@ private:
     HWND m_hWnd;
 };
 
+/// The whole of a window, frame included, released when the object dies.
 class KXFRAME_API CWindowDC : public CDC
 {
     DECLARE_DYNAMIC(CWindowDC)
@@ -210,6 +212,7 @@ private:
     HWND m_hWnd;
 };
 
+/// Begins painting a window in its constructor and ends it in its destructor; only inside the window's WM_PAINT.
 class KXFRAME_API CPaintDC : public CDC
 {
     DECLARE_DYNAMIC(CPaintDC)

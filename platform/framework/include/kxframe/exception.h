@@ -11,6 +11,8 @@
 
 #include <memory>
 
+/// The base of every framework exception. Delete frees an exception made on the heap and leaves one made with
+/// `autoDelete` FALSE, such as the one static memory exception, alone; so a catcher calls Delete, never delete.
 class KXFRAME_API CException : public CObject
 {
     DECLARE_DYNAMIC(CException)
@@ -34,6 +36,7 @@ private:
     BOOL m_bAutoDelete;
 };
 
+/// Memory ran out. The framework throws one static object, so throwing it allocates nothing.
 class KXFRAME_API CMemoryException : public CException
 {
     DECLARE_DYNAMIC(CMemoryException)
@@ -51,6 +54,7 @@ protected:
     CString describe() const override;
 };
 
+/// The operation is not offered by the object.
 class KXFRAME_API CNotSupportedException : public CException
 {
     DECLARE_DYNAMIC(CNotSupportedException)
@@ -59,6 +63,7 @@ protected:
     CString describe() const override;
 };
 
+/// An argument was outside what the call accepts.
 class KXFRAME_API CInvalidArgException : public CException
 {
     DECLARE_DYNAMIC(CInvalidArgException)
@@ -73,6 +78,7 @@ class KXFRAME_API CUserException : public CException
     DECLARE_DYNAMIC(CUserException)
 };
 
+/// A file operation failed: the cause, the system's error and the file's name.
 class KXFRAME_API CFileException : public CException
 {
     DECLARE_DYNAMIC(CFileException)
@@ -112,6 +118,7 @@ protected:
     CString describe() const override;
 };
 
+/// An archive failed by itself: wrong direction, end of data or a damaged object tag.
 class KXFRAME_API CArchiveException : public CException
 {
     DECLARE_DYNAMIC(CArchiveException)
@@ -139,6 +146,7 @@ protected:
     CString describe() const override;
 };
 
+/// An OLE call failed with the status `m_sc`.
 class KXFRAME_API COleException : public CException
 {
     DECLARE_DYNAMIC(COleException)

@@ -37,6 +37,7 @@ protected:
 
 // Constructors that create an object throw the resource exception when they cannot.
 
+/// A pen.
 class KXFRAME_API CPen : public CGdiObject
 {
     DECLARE_DYNAMIC(CPen)
@@ -50,6 +51,7 @@ class KXFRAME_API CPen : public CGdiObject
     BOOL CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
 };
 
+/// A brush: solid, hatched or of a pattern bitmap.
 class KXFRAME_API CBrush : public CGdiObject
 {
     DECLARE_DYNAMIC(CBrush)
@@ -65,6 +67,7 @@ class KXFRAME_API CBrush : public CGdiObject
     BOOL CreatePatternBrush(CBitmap* pattern);
 };
 
+/// A logical font.
 class KXFRAME_API CFont : public CGdiObject
 {
     DECLARE_DYNAMIC(CFont)
@@ -78,6 +81,7 @@ class KXFRAME_API CFont : public CGdiObject
     int GetLogFont(LOGFONTW* font) const { return GetObject(sizeof *font, font); }
 };
 
+/// A device-dependent bitmap, made or loaded from the resource chain.
 class KXFRAME_API CBitmap : public CGdiObject
 {
     DECLARE_DYNAMIC(CBitmap)
@@ -96,6 +100,7 @@ class KXFRAME_API CBitmap : public CGdiObject
     int GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof *bitmap, bitmap); }
 };
 
+/// A logical palette.
 class KXFRAME_API CPalette : public CGdiObject
 {
     DECLARE_DYNAMIC(CPalette)
@@ -106,6 +111,7 @@ class KXFRAME_API CPalette : public CGdiObject
     BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
 };
 
+/// A region.
 class KXFRAME_API CRgn : public CGdiObject
 {
     DECLARE_DYNAMIC(CRgn)

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+/// A value, as SIZE is; any thread may use its own.
 class CSize : public SIZE
 {
 public:
@@ -21,6 +22,7 @@ public:
     constexpr CSize& operator-=(SIZE other) { return *this = *this - other; }
 };
 
+/// A value, as POINT is; any thread may use its own.
 class CPoint : public POINT
 {
 public:

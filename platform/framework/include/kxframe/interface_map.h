@@ -26,24 +26,29 @@
     (_Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Winvalid-offsetof\"") \
          offsetof(Class, member) _Pragma("clang diagnostic pop"))
 
+/// One interface of a class's interface map. The maps are static tables that the macros below make, read by any
+/// thread.
 struct AFX_INTERFACEMAP_ENTRY
 {
     const IID* piid; ///< Null ends the list.
     size_t nOffset;  ///< Of the nested interface object inside the class.
 };
 
+/// A class's interface map, which goes on in its base class's.
 struct AFX_INTERFACEMAP
 {
     const AFX_INTERFACEMAP* (*pfnGetBaseMap)();
     const AFX_INTERFACEMAP_ENTRY* pEntry;
 };
 
+/// One connection point of a class's connection map.
 struct AFX_CONNECTIONMAP_ENTRY
 {
     const IID* piid; ///< Null ends the list.
     size_t nOffset;  ///< Of the connection point inside the class.
 };
 
+/// A class's connection map, which goes on in its base class's.
 struct AFX_CONNECTIONMAP
 {
     const AFX_CONNECTIONMAP* (*pfnGetBaseMap)();
@@ -59,6 +64,7 @@ struct AFX_DISPMAP_ENTRY
     HRESULT (*invoke)(CCmdTarget& target, WORD flags, DISPPARAMS* parameters, VARIANT* result);
 };
 
+/// A class's dispatch map, which goes on in its base class's.
 struct AFX_DISPMAP
 {
     const AFX_DISPMAP* (*pfnGetBaseMap)();

@@ -14,6 +14,8 @@ class CDynLinkLibrary;
 class COleObjectFactory;
 class CWinApp;
 
+/// One module's application object, instance and resource handles, class and factory lists and extension
+/// libraries. The module that makes it owns it; its lists change only while modules load and unload.
 struct KXFRAME_API AFX_MODULE_STATE
 {
     explicit AFX_MODULE_STATE(HINSTANCE instance, bool isDll);

@@ -25,6 +25,8 @@ struct KXFRAME_API CRuntimeClass
     static CRuntimeClass* FromName(const char* name);
 };
 
+/// The root of the framework's classes: a run-time class record and Serialize. Not copyable; derived classes say
+/// who owns them and on which thread they live.
 class KXFRAME_API CObject
 {
 public:

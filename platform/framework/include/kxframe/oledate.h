@@ -3,6 +3,8 @@
 
 #include <kxframe/win32.h>
 
+/// A value type: copies are independent, and any thread may use its own. A date that cannot be set is left invalid,
+/// and never throws.
 class KXFRAME_API COleDateTime
 {
 public:

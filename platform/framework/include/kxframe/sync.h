@@ -46,6 +46,7 @@ class KXFRAME_API CCriticalSection : public CSyncObject
     CRITICAL_SECTION m_sect;
 };
 
+/// An event, automatic-reset unless `manualReset`. Unlock does nothing: an event is set, not released.
 class KXFRAME_API CEvent : public CSyncObject
 {
     DECLARE_DYNAMIC(CEvent)
@@ -58,6 +59,7 @@ class KXFRAME_API CEvent : public CSyncObject
     BOOL Unlock() override { return TRUE; }
 };
 
+/// A mutex; Unlock releases it, on the thread that holds it.
 class KXFRAME_API CMutex : public CSyncObject
 {
     DECLARE_DYNAMIC(CMutex)

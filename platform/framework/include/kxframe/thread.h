@@ -86,6 +86,7 @@ KXFRAME_API CWnd* AfxGetMainWnd();
 /// PumpMessage of the calling thread's object, or the same steps when there is none.
 KXFRAME_API BOOL AfxPumpMessage();
 
+/// What the framework keeps for each thread (AfxGetThreadState); only its own thread reads or writes it.
 struct AFX_THREAD_STATE
 {
     MSG m_msgCur;      ///< The message that the pump took last.
