@@ -14,8 +14,8 @@ TEST(Exports, AreExactlyWhatThePublicHeadersDeclare)
     const TempFolder work;
     const CommandResult result =
         runShell(work, "python3 " + quoted(sourcePath(L"library/exports.py")) + " " +
-                           quoted(binaryPath(L"kxlibu-3-0.dll")) + " " + quoted(sourcePath(L"../shared/interfaces")) +
-                           " " + quoted(sourcePath(L"../source")) + " " + quoted(sourcePath(L"../wrapper")));
+                           quoted(binaryPath(L"kxlibu-3-0.dll")) + " " + quoted(treePath(L"shared/interfaces")) + " " +
+                           quoted(treePath(L"source")) + " " + quoted(treePath(L"wrapper")));
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output.rfind("0 fault(s)", 0), 0u) << result.output;
 }

@@ -90,9 +90,9 @@ bool holds(HMODULE module, const NamedId& id)
 TEST(Resources, NamedByTheIdsHeadersLieInTheLanguageDllOrTheFramework)
 {
     std::vector<CString> headers;
-    for (const CString& name : namesIn(sourcePath(L"../shared/interfaces/kxlib/ids")))
-        headers.push_back(sourcePath(L"../shared/interfaces/kxlib/ids/") + name);
-    headers.push_back(sourcePath(L"../platform/framework/include/kxframe/resource_ids.h"));
+    for (const CString& name : namesIn(treePath(L"shared/interfaces/kxlib/ids")))
+        headers.push_back(treePath(L"shared/interfaces/kxlib/ids/") + name);
+    headers.push_back(treePath(L"platform/framework/include/kxframe/resource_ids.h"));
 
     const HMODULE language = loaded(L"kxlibu-3-0_res_en.dll");
     const HMODULE framework = loaded(L"kxframe-1-0.dll");

@@ -161,6 +161,12 @@ CString sourcePath(const wchar_t* relative)
     return path + L"\\" + tail;
 }
 
+CString treePath(const wchar_t* relative)
+{
+    // tests/ lies at the top of the tree.
+    return sourcePath(static_cast<const wchar_t*>(CString(L"../") + relative));
+}
+
 CString binaryPath(const wchar_t* relative)
 {
     return folderOf(afx::modulePath(nullptr)) + relative;

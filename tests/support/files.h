@@ -24,6 +24,8 @@ std::vector<CString> namesIn(const CString& folder);
 
 /// A file below tests/ in the source tree, such as L"graphics/fixtures/red.png".
 CString sourcePath(const wchar_t* relative);
+/// A file anywhere in the source tree, from its top, such as L"source/core".
+CString treePath(const wchar_t* relative);
 /// A file beside the test program. Doubles lie in L"doubles\\", out of the loader's way.
 CString binaryPath(const wchar_t* relative);
 
