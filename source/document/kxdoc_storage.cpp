@@ -190,11 +190,13 @@ KXReturn KXDoc::storeChildren(unsigned long hostValue, short hostFlag)
 
 KXReturn KXDoc::loadChildren(int loadFlags)
 {
-    if (childList.size() != 0) {
-        DiagnosticLogger logger;
-        if (logger.isLoggingEnabled())
-            logger.InitDiagnosticLogger(L"" __FILE_NAME__, __LINE__, L"Loading subreport documents",
-                                        L"Number of subreports", CString::Formatted(L"%lu", childList.size()));
+    if (childList.size() == 0)
+        return KXRNoError;
+    // The event spans the loading, so that the time the log gives it is the children's.
+    DiagnosticLogger logger;
+    if (logger.isLoggingEnabled()) {
+        logger.InitDiagnosticLogger(L"" __FILE_NAME__, __LINE__, L"Loading subreport documents", FALSE);
+        logger.addInformation(L"" __FILE_NAME__, __LINE__, L"Number of subreports", childList.size());
     }
     for (KXDoc* child : childrenOf(childList))
         KX_RETURN_IF_FAILED(child->loadFromSubstorage(m_lpRootStg, loadFlags));

@@ -3,6 +3,7 @@
 #include "doc_fixture.h"
 #include "file_refusals.h"
 
+#include <kxlib/diaglog.h>
 #include <kxlib/ids/document.h>
 #include <kxlib/kxfile.h>
 #include <kxlib/kxrecarc.h>
@@ -13,9 +14,11 @@
 
 #include "support/faults.h"
 #include "support/files.h"
+#include "support/registry.h"
 #include "support/ui.h"
 
 #include <memory>
+#include <sstream>
 #include <utility>
 
 using namespace KXLib300;
@@ -111,6 +114,42 @@ TEST(SaveEdges, TheRecordFormReadsOlderWritersAndRefusesNewerOnes)
     ASSERT_EQ(loadHeader(*document, headerRecord(0x600, true), count), KXRNoError);
     EXPECT_TRUE(document->getSaveThumbnail());
     EXPECT_EQ(loadHeader(*document, headerRecord(0x701, true), count), KXRBadFormat);
+}
+
+// The record form leaves the children to the host, which loads them after the header: one diagnostic event spans
+// that loading and gives its time.
+TEST(SaveEdges, LoadingTheChildrenIsOneTimedDiagnosticEvent)
+{
+    const kxtest::IsolatedRegistry registry;
+    const kxtest::TempFolder folder;
+    afx::ComPtr<IStorage> storage = memoryStorage();
+    unsigned long childID = 0;
+    {
+        std::unique_ptr<TestDoc> writer(doctest::newDocument());
+        TestDoc* child = writer->addChild();
+        child->texts = {L"kept apart"};
+        childID = child->getID();
+        ASSERT_EQ(writer->save(storage.Get(), FALSE), KXRNoError);
+    }
+    InitDiagnosticLogging(const_cast<wchar_t*>(L"MyHost"));
+    EnableDiagnosticLogging(folder.path(), TRUE);
+
+    TestDoc reader;
+    reader.SetRootStorage(storage.Get());
+    ASSERT_NE(reader.createEmptyChild(childID), nullptr);
+    EXPECT_EQ(reader.loadChildren(0), KXRNoError);
+    EXPECT_EQ(reader.child(0)->texts, std::vector<std::wstring>{L"kept apart"});
+    reader.handsOffStorage();
+    ExitDiagnosticLogging();
+
+    std::vector<std::string> entries;
+    std::istringstream rows(kxtest::readText(folder / L"Diagnostics.log"));
+    for (std::string row; std::getline(rows, row);)
+        if (const size_t event = row.find(",Loading subreport documents,"); event != std::string::npos)
+            entries.push_back(row.substr(event + 29));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], "Number of subreports,\"1\"");
+    EXPECT_EQ(entries[1].rfind("Elapsed Time,", 0), 0u) << entries[1];
 }
 
 /// What a storage holds, read by a document of its own; the documents that wrote it must have let go of it.

@@ -109,5 +109,15 @@ TEST(Resources, NamedByTheIdsHeadersLieInTheLanguageDllOrTheFramework)
     EXPECT_GT(checked, 100) << "the headers were not read";
 }
 
+// No id names these: a cursor missing under one of them would load as null, and a view would pan with no cursor.
+TEST(Resources, LoadedByNameLieInTheLanguageDll)
+{
+    const HMODULE language = loaded(L"kxlibu-3-0_res_en.dll");
+    for (const wchar_t* cursor :
+         {L"2DPAN", L"PAN", L"SCROLL", L"EAST", L"WEST", L"SOUTH", L"NORTH", L"NE", L"NW", L"SE", L"SW"})
+        EXPECT_NE(FindResourceW(language, cursor, RT_GROUP_CURSOR), nullptr)
+            << afx::narrow(cursor, CP_UTF8) << " is not a cursor of the language DLL";
+}
+
 } // namespace
 } // namespace kxtest
