@@ -2,7 +2,7 @@
 #include "support/host.h"
 #include "support/ui.h"
 
-#include <kxlib/kxdlglayout.h>
+#include <kxlib/simpledialoglayoutmgr.h>
 
 #include <kxframe/controls.h>
 

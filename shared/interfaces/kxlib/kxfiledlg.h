@@ -4,9 +4,9 @@
 
 #include <kxframe/common_dialog.h>
 #include <kxframe/imagelist.h>
-#include <kxlib/kxdlglayout.h>
 #include <kxlib/kxprevwctrl.h>
 #include <kxlib/kxstring.h>
+#include <kxlib/simpledialoglayoutmgr.h>
 
 #include <commctrl.h>
 

@@ -44,7 +44,6 @@
 #include <kxlib/kxdevmode.h>
 #include <kxlib/kxdialog.h>
 #include <kxlib/kxdib.h>
-#include <kxlib/kxdlglayout.h>
 #include <kxlib/kxdll.h>
 #include <kxlib/kxdoc.h>
 #include <kxlib/kxdocprops.h>
@@ -131,6 +130,7 @@
 #include <kxlib/progressbar.h>
 #include <kxlib/quotesut.h>
 #include <kxlib/regvaluebase.h>
+#include <kxlib/simpledialoglayoutmgr.h>
 #include <kxlib/sortcltn.h>
 #include <kxlib/subclass.h>
 #include <kxlib/thrdsafe/mtarray.h>

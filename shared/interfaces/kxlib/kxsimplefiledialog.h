@@ -3,8 +3,8 @@
 
 #include <kxframe/common_dialog.h>
 #include <kxframe/imagelist.h>
-#include <kxlib/kxdlglayout.h>
 #include <kxlib/kxstring.h>
+#include <kxlib/simpledialoglayoutmgr.h>
 
 #include <commctrl.h>
 
