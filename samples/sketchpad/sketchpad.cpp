@@ -23,13 +23,6 @@ namespace {
 constexpr wchar_t kLanguageDllBaseName[] = L"sketchpad_res_";
 constexpr wchar_t kTourArgument[] = L"--tour";
 
-CString loaded(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 /// The argument `offset` places after `option`; none when the option is not given with it.
 std::optional<CString> argumentAfter(const wchar_t* option, int offset = 1)
 {
@@ -159,9 +152,11 @@ private:
                                                         : CString(L"the resources do not come from the DLL");
         });
         tour.add(L"the sample's and the library's texts come from it", [] {
-            if (loaded(AFX_IDS_IDLEMESSAGE).IsEmpty())
-                return CString(L"the sample's text is missing");
+            // The framework has an idle message too: the sample's must come from the sample's DLL.
             const HINSTANCE dll = AfxGetResourceHandle();
+            CString idle;
+            if (!idle.LoadString(dll, AFX_IDS_IDLEMESSAGE))
+                return CString(L"the sample's text is missing");
             CString caption;
             return caption.LoadString(dll, KXRGeneralCaption) ? CString() : CString(L"the library's text is missing");
         });

@@ -109,8 +109,8 @@ public:
     void invalidateFrame(const CRect& rect, CWnd* window) override;
     void drawHandle(const CRect& rect) override;
 
-    /// `colour` made to stand out from `reference` (both ARGB); exported for the tests.
-    KXLIB_API static KXARGB adjustToBackground(KXARGB colour, KXARGB reference);
+    /// `colour` made to stand out from `reference` (both ARGB).
+    static KXARGB adjustToBackground(KXARGB colour, KXARGB reference);
     /// The band between two rectangles, filled and outlined.
     void drawBand(const CRect& outer, const CRect& inner, KXARGB penColour, KXARGB fillColour);
     void drawRoundRect(const CRect& rect, Gdiplus::GpPen* pen, int radius);

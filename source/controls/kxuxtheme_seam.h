@@ -1,13 +1,15 @@
 // What the tests change of the visual-styles wrapper: the library it loads, and its release at unload.
 #pragma once
 
+#include "core/test_export.h"
+
 #include <kxlib/kxuxtheme.h>
 
 namespace KXLib300 {
 
 /// The name (copied) that the wrapper loads from now on ("uxTheme" by default); null restores the default.
-KXLIB_API void SetUxThemeLibraryName(const wchar_t* name);
+KX_TEST_EXPORT void SetUxThemeLibraryName(const wchar_t* name);
 /// What unloading the library does: frees the styles library and deletes the wrapper, whose next Instance starts anew.
-KXLIB_API void ReleaseUxTheme();
+KX_TEST_EXPORT void ReleaseUxTheme();
 
 } // namespace KXLib300

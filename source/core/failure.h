@@ -28,17 +28,15 @@ KXReturn statusOf(Action&& action)
     }
 }
 
-// Exported for the tests, which must recognise what the library throws.
-
 /// Throws for the current chain; returns when that is empty.
-KXLIB_API void KXRThrowCurrentError();
+void KXRThrowCurrentError();
 
 /// Returns only for KXRNoError. Otherwise it throws for the current chain, or for `status` when the chain is empty
 /// (the thread keeps none, or the code was not recorded).
-KXLIB_API void throwIfFailed(KXReturn status);
+void throwIfFailed(KXReturn status);
 
 /// Carries a chain that has no framework exception of its own through framework code.
-class KXLIB_API KXReturnException : public CException
+class KXReturnException : public CException
 {
     DECLARE_DYNAMIC(KXReturnException)
 

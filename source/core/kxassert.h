@@ -2,43 +2,44 @@
 // A failed check is only reported: the code after it must still be sound.
 #pragma once
 
-#include <kxlib/kxdefs.h>
+#include "core/test_export.h"
 
 #include <atomic>
 #include <cstdarg>
 
-// All of this is exported for the tests and for modules of the family built on the library.
+// What the test rig watches, and the bridge that the tests drive, is exported for them alone.
 
 namespace KXLib300 {
 
 /// Set from the logger's answer when it starts, cleared when it goes. Read without a lock by every check.
-extern KXLIB_API std::atomic<bool> assertionsEnabled;
+extern KX_TEST_EXPORT std::atomic<bool> assertionsEnabled;
 
 /// Loads the logger from the folder of the product's "CommonFiles" and starts it. A negative level leaves a logger
 /// that is loaded, or has failed, alone. Failures are silent, and a failure keeps the log lines off for good.
-KXLIB_API void InitRuntimeLogger(long level, const char* name);
-KXLIB_API void ExitRuntimeLogger();
+void InitRuntimeLogger(long level, const char* name);
+void ExitRuntimeLogger();
 
 /// Hands a failed check to the logger when it has one; always returns. One that no logger hears is counted, and the
 /// checked build also writes it to the standard error.
-KXLIB_API void ReportAssertion(const char* file, int line, const char* expression);
+KX_TEST_EXPORT void ReportAssertion(const char* file, int line, const char* expression);
 
 /// The failed checks that no logger heard, since the process started. The checked build's tests turn the checks on
 /// without a logger and fail a test during which this rises.
-KXLIB_API long GetUnheardAssertionCount();
+KX_TEST_EXPORT long GetUnheardAssertionCount();
 
 /// The logger's level, at most 20; 0 when it does not say.
-KXLIB_API long GetRuntimeLoggingLevel();
+KX_TEST_EXPORT long GetRuntimeLoggingLevel();
 /// Loaded, and no attempt has failed.
-KXLIB_API bool IsRuntimeLoggingActive();
-KXLIB_API bool IsRuntimeLoggingLevelEnabled(long level);
+KX_TEST_EXPORT bool IsRuntimeLoggingActive();
+KX_TEST_EXPORT bool IsRuntimeLoggingLevelEnabled(long level);
 
 /// Each writes only when IsRuntimeLoggingLevelEnabled(level).
-KXLIB_API void LogRuntimeInfo(const char* file, int line, const wchar_t* text, long level);
-KXLIB_API void LogRuntimeInfoA(const char* file, int line, const char* text, long level);
-KXLIB_API void LogRuntimeInfoBinary(const char* file, int line, const void* data, unsigned long size, long level);
-KXLIB_API void LogRuntimeInfoArglist(const char* file, int line, const wchar_t* format, long level, va_list arguments);
-KXLIB_API void LogRuntimeInfoFormat(const char* file, int line, const wchar_t* format, long level, ...);
+KX_TEST_EXPORT void LogRuntimeInfo(const char* file, int line, const wchar_t* text, long level);
+KX_TEST_EXPORT void LogRuntimeInfoA(const char* file, int line, const char* text, long level);
+KX_TEST_EXPORT void LogRuntimeInfoBinary(const char* file, int line, const void* data, unsigned long size, long level);
+KX_TEST_EXPORT void LogRuntimeInfoArglist(const char* file, int line, const wchar_t* format, long level,
+                                          va_list arguments);
+KX_TEST_EXPORT void LogRuntimeInfoFormat(const char* file, int line, const wchar_t* format, long level, ...);
 
 inline bool verify(bool holds, const char* file, int line, const char* expression)
 {

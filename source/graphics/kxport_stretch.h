@@ -8,8 +8,8 @@ namespace KXLib300 {
 
 /// Halftone stretching for images of more than 8 bits a pixel on systems of the NT family, unless
 /// `forceColorOnColor`; colour-on-colour otherwise. Halftone resets the brush origin, so the origin is set after the
-/// mode and put back before it. The context must outlive the saver. Exported for the tests only.
-class KXLIB_API StretchModeSaver
+/// mode and put back before it. The context must outlive the saver.
+class StretchModeSaver
 {
 public:
     StretchModeSaver(CDC* dc, CPoint brushOrigin, unsigned short bitsPerPixel, BOOL forceColorOnColor);

@@ -3,7 +3,7 @@
 // unset, and such an object then never loads).
 #pragma once
 
-#include <kxlib/kxdefs.h>
+#include "core/test_export.h"
 
 #include <ole2.h>
 
@@ -17,6 +17,6 @@ OleStreamConversion oleStreamConversion();
 /// Puts `conversion` in the place of the one in force (null puts the system's back) and returns the previous one.
 /// Exported for the tests, which convert into a storage of their own picture class; call it while no other thread
 /// builds an image.
-KXLIB_API OleStreamConversion SetOleStreamConversion(OleStreamConversion conversion);
+KX_TEST_EXPORT OleStreamConversion SetOleStreamConversion(OleStreamConversion conversion);
 
 } // namespace KXLib300

@@ -2,7 +2,7 @@
 // driver, which a test machine cannot be made to have, can be put in their place.
 #pragma once
 
-#include <kxlib/kxdefs.h>
+#include "core/test_export.h"
 
 namespace KXLib300 {
 
@@ -27,10 +27,10 @@ struct SpoolerCalls
 /// The calls in force: the system's unless replaced.
 const SpoolerCalls& spooler();
 /// The system's own calls; exported for the tests, which pass calls on to them.
-KXLIB_API SpoolerCalls systemSpoolerCalls();
+KX_TEST_EXPORT SpoolerCalls systemSpoolerCalls();
 
 /// Puts `calls` in the place of the table in force and returns the previous one. Exported for the tests, which
 /// present failing spoolers and drivers; call it while no other thread uses a printer.
-KXLIB_API SpoolerCalls SetSpoolerCalls(const SpoolerCalls& calls);
+KX_TEST_EXPORT SpoolerCalls SetSpoolerCalls(const SpoolerCalls& calls);
 
 } // namespace KXLib300

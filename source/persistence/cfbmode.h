@@ -7,8 +7,7 @@
 
 /// One direction of one stream, continuous across calls: processing a byte string in pieces gives what processing
 /// it whole gives. A state is never set back to its vector; a restarted stream gets a new state.
-/// Exported for the tests.
-class KXLIB_API CFBMode
+class CFBMode
 {
 public:
     /// `cipher` (a forward one, in both directions) is not owned and must outlive the state. `iv` holds 16 bytes.

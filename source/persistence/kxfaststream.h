@@ -10,8 +10,8 @@ namespace KXLib300 {
 
 /// Appends at the end the file has when the first write comes; the file has its final length only once the object
 /// is destroyed. The file stays the caller's and must outlive the object. Not safe for concurrent use.
-/// Exported for the tests; the decompressing compressors are the library's own callers.
-class KXLIB_API KXFastStreamOutput : public CObject
+/// The decompressing compressors are its callers.
+class KXFastStreamOutput : public CObject
 {
 public:
     /// An increment that is not 0 but below 4096 becomes 4096; a largest increment below the increment becomes the

@@ -7,7 +7,7 @@
 
 #include <kxlib/kxdefs.h>
 
-// Exported for the tests; the record reader and writer are the library's own callers.
+// The record reader and writer are their callers.
 
 namespace KXLib300 {
 
@@ -29,15 +29,15 @@ enum Utf8Mode
 
 /// A high surrogate that is the input's last unit is converted alone in both modes: the caller may be converting a
 /// text in pieces and cannot be told apart from one that ends there.
-KXLIB_API Utf8Result Utf16ToUtf8(const wchar_t*& sourceStart, const wchar_t* sourceEnd, BYTE*& targetStart,
-                                 BYTE* targetEnd, Utf8Mode mode);
+Utf8Result Utf16ToUtf8(const wchar_t*& sourceStart, const wchar_t* sourceEnd, BYTE*& targetStart, BYTE* targetEnd,
+                       Utf8Mode mode);
 
 /// Overlong forms, code points above U+10FFFF and stray trailing bytes are illegal in both modes; encoded
 /// surrogates are legal UTF-8 here and only strict mode refuses them.
-KXLIB_API Utf8Result Utf8ToUtf16(const BYTE*& sourceStart, const BYTE* sourceEnd, wchar_t*& targetStart,
-                                 wchar_t* targetEnd, Utf8Mode mode);
+Utf8Result Utf8ToUtf16(const BYTE*& sourceStart, const BYTE* sourceEnd, wchar_t*& targetStart, wchar_t* targetEnd,
+                       Utf8Mode mode);
 
 /// Whether the `length` bytes at `sequence` (1 to 4) are one well-formed UTF-8 sequence.
-KXLIB_API bool IsLegalUtf8(const BYTE* sequence, int length);
+bool IsLegalUtf8(const BYTE* sequence, int length);
 
 } // namespace KXLib300

@@ -22,8 +22,8 @@ struct ZStream;
 /// The inherited window is the input side: bytes of the file holding the compressed stream (or of the file to
 /// compress). The inherited write, seek, getPosition and getLength act on those compressed bytes; a reader moves only
 /// through skip and seekDecompressed. Neither file is owned. Damaged or cut-off data, and any failure of zlib's, give
-/// KXRZStreamFailed. Exported for the tests; hosts use KXZCompressor.
-class KXLIB_API KXZFileBufferCompressor : public KXFileBuffer
+/// KXRZStreamFailed. Hosts use KXZCompressor.
+class KXZFileBufferCompressor : public KXFileBuffer
 {
 public:
     /// Both files are required.

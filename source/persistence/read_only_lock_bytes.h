@@ -5,9 +5,8 @@
 
 namespace KXLib300 {
 
-/// Counted with interlocked operations; its other operations are not meant to run concurrently. Exported for the
-/// tests.
-class KXLIB_API ReadOnlyFileLockBytes final : public ILockBytes
+/// Counted with interlocked operations; its other operations are not meant to run concurrently.
+class ReadOnlyFileLockBytes final : public ILockBytes
 {
 public:
     /// Opens `name` for reading, sharing reading only. `*result` receives the open's error as an HRESULT, 0 for

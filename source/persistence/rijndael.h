@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <memory>
 
-// Exported for the tests; the compressed streams are the library's own users.
+// The compressed streams are its users.
 
 /// A key schedule and a block function. Not deleted through this class: the destructor is not virtual.
-class KXLIB_API Rijndael
+class Rijndael
 {
 public:
     static constexpr int blockSize() { return 16; }
@@ -38,7 +38,7 @@ protected:
 };
 
 /// The forward cipher, also the only one that CFB mode needs in both directions.
-class KXLIB_API RijndaelEncryption final : public Rijndael
+class RijndaelEncryption final : public Rijndael
 {
 public:
     RijndaelEncryption(const BYTE* key, int keyLength) : Rijndael(key, keyLength) {}
@@ -48,7 +48,7 @@ public:
 };
 
 /// The equivalent inverse cipher, its round keys reversed and passed through InvMixColumns.
-class KXLIB_API RijndaelDecryption final : public Rijndael
+class RijndaelDecryption final : public Rijndael
 {
 public:
     RijndaelDecryption(const BYTE* key, int keyLength);

@@ -24,29 +24,28 @@ enum ZStreamResult
 /// streams have always been reported so, and callers of the library test for it.
 inline constexpr KXReturn KXRZStreamFailed = KXRMemoryFull;
 
-// Exported for the tests; the compressors are the library's own callers.
+// The compressors are their callers.
 
 /// `level` lies in -1 (zlib's default) to 9. On failure `stream` is left as it was.
-KXLIB_API int ZStreamDeflateInit(ZStream*& stream, int level);
-KXLIB_API int ZStreamInflateInit(ZStream*& stream);
+int ZStreamDeflateInit(ZStream*& stream, int level);
+int ZStreamInflateInit(ZStream*& stream);
 
 /// Compresses `in` into `out`. With `finish` it ends the stream, and needs to be called again, with new output
 /// space, until it returns ZStreamEnd. Without it, returns once all input is taken or the output is full.
-KXLIB_API int ZStreamDeflate(ZStream* stream, bool finish, const BYTE* in, unsigned short& inCount, BYTE* out,
-                             unsigned short& outCount);
+int ZStreamDeflate(ZStream* stream, bool finish, const BYTE* in, unsigned short& inCount, BYTE* out,
+                   unsigned short& outCount);
 
 /// Expands `in` into `out` until the input is used up, the output is full or the stream ends. A stream that asks
 /// for a preset dictionary is damaged here: the library never writes one. A call that can make no progress (no
 /// input left before the end of the stream) fails.
-KXLIB_API int ZStreamInflate(ZStream* stream, const BYTE* in, unsigned short& inCount, BYTE* out,
-                             unsigned short& outCount);
+int ZStreamInflate(ZStream* stream, const BYTE* in, unsigned short& inCount, BYTE* out, unsigned short& outCount);
 
 /// End the stream and free it; null does nothing. ZStreamError when zlib reports one (deflate's end does so for a
 /// stream that was not finished; inflate's does not); the object is freed in any case.
-KXLIB_API int ZStreamDeflateEnd(ZStream* stream);
-KXLIB_API int ZStreamInflateEnd(ZStream* stream);
+int ZStreamDeflateEnd(ZStream* stream);
+int ZStreamInflateEnd(ZStream* stream);
 
 /// zlib's running totals of bytes consumed and produced.
-KXLIB_API int ZStreamTotals(const ZStream* stream, unsigned long& totalIn, unsigned long& totalOut);
+int ZStreamTotals(const ZStream* stream, unsigned long& totalIn, unsigned long& totalOut);
 
 } // namespace KXLib300

@@ -1,5 +1,5 @@
 // The gate that the reader/writer lock is built from, its variant that waits for an outside event, and its scoped
-// locker. Internal to the library; exported for the tests and for the thread-safe DLL machinery.
+// locker. Internal to the library: the thread-safe DLL machinery uses them.
 #pragma once
 
 #include "core/kxassert.h"
@@ -11,7 +11,7 @@ namespace KXLib300 {
 
 /// An event used as a gate that threads wait at. Each operation returns the system call's result, and a failed one
 /// keeps the system error in getError. Throws the framework's resource exception when Windows gives no event.
-class KXLIB_API KXGate : public CEvent
+class KXGate : public CEvent
 {
 public:
     /// getError then holds the last error of the creation, which tells, for example, that a named event existed.
@@ -33,7 +33,7 @@ private:
 };
 
 /// A lock whose readers first wait for an outside event, which it neither owns nor closes.
-class KXLIB_API KXRWLockWithEvent : public KXRWLock
+class KXRWLockWithEvent : public KXRWLock
 {
 public:
     explicit KXRWLockWithEvent(HANDLE event) : m_event(event) {}

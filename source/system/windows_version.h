@@ -1,7 +1,7 @@
 // The version record behind the Windows-family checks, and where it comes from.
 #pragma once
 
-#include <kxlib/kxdefs.h>
+#include "core/test_export.h"
 
 namespace KXLib300 {
 
@@ -16,6 +16,6 @@ using WindowsVersionSource = BOOL(WINAPI*)(OSVERSIONINFOW*);
 /// Asks `source` in the place of GetVersionExW from now on (null: GetVersionExW again), forgets the record kept so
 /// far and returns the previous source. Exported for the tests, which present older systems; call it while no other
 /// thread asks.
-KXLIB_API WindowsVersionSource SetWindowsVersionSource(WindowsVersionSource source);
+KX_TEST_EXPORT WindowsVersionSource SetWindowsVersionSource(WindowsVersionSource source);
 
 } // namespace KXLib300

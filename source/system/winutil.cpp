@@ -9,7 +9,6 @@
 #include <kxlib/kxstrutil.h>
 
 #include "core/kxassert.h"
-#include "system/long_path.h"
 #include "system/windows_version.h"
 
 #include <atomic>
@@ -280,15 +279,6 @@ long CyToTwips(CY points)
     if (FAILED(VarCyMulI4(points, kTwipsPerPoint, &twips)) || !changeCurrency(twips, VT_I4, result))
         return 0;
     return result.lVal;
-}
-
-bool cyToUnsignedShort(CY value, unsigned short& result)
-{
-    VARIANT converted;
-    if (!changeCurrency(value, VT_UI2, converted))
-        return false;
-    result = converted.uiVal;
-    return true;
 }
 
 CY TwipsToCy(long twips)

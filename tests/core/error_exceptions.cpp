@@ -3,9 +3,12 @@
 #include "support/faults.h"
 #include "support/host.h"
 
-#include "core/failure.h"
-
+#include <kxframe/file.h>
+#include <kxlib/kxarch.h>
 #include <kxlib/kxerrinf.h>
+#include <kxlib/kxobject.h>
+
+#include <string_view>
 
 using namespace KXLib300;
 using kxtest::chainCodes;
@@ -42,25 +45,68 @@ afx::CaughtException thrownFor(const KXErrorChain& chain)
     return thrownBy([&] { chain.throwException(); });
 }
 
+afx::CaughtException thrownForTheCurrentChain()
+{
+    return thrownBy([] { GetKXErrorChain().throwException(); });
+}
+
+/// The framework's exceptions by their class names. The library's carrier of a chain that has no framework exception
+/// of its own is internal, and is known here by its name alone.
+constexpr std::string_view kCarrier = "KXReturnException";
+
+std::string_view classOf(const CException* exception)
+{
+    return exception ? exception->GetRuntimeClass()->m_lpszClassName : "";
+}
+
+/// The code of the chain that `exception` carries, taken back into the current chain as a host's handler would.
+KXReturn carriedCode(CException* exception)
+{
+    KXRIgnoreError();
+    return KXRStoreException(exception);
+}
+
+/// An object whose library-side serialisation fails with a status that it never recorded.
+class FailingObject : public KXObject
+{
+public:
+    explicit FailingObject(KXReturn status) : m_status(status) {}
+    KXReturn serialize(KXArchive&) override { return m_status; }
+
+private:
+    KXReturn m_status;
+};
+
+/// What the framework's serialisation of an object that fails with `status` throws.
+afx::CaughtException thrownBySerializing(KXReturn status)
+{
+    CMemFile file;
+    CArchive archive(&file, CArchive::store);
+    FailingObject object(status);
+    afx::CaughtException thrown = thrownBy([&] { object.Serialize(archive); });
+    archive.Abort();
+    return thrown;
+}
+
 TEST_F(ErrorException, ThrowsTheFrameworksOwnExceptionsWhereTheyExist)
 {
     struct Case
     {
         std::initializer_list<KXReturn> codes;
-        CRuntimeClass* thrown;
+        std::string_view thrown;
     };
     const Case cases[] = {
-        {{KXRMemoryFull, KXRDLLInitFailed}, RUNTIME_CLASS(CMemoryException)},
-        {{KXRLowSystemResources, KXRBadFormat}, RUNTIME_CLASS(CResourceException)},
-        {{KXRNotImplemented}, RUNTIME_CLASS(CNotSupportedException)},
-        {{KXRMemoryFull, KXRLowSystemResources}, RUNTIME_CLASS(CMemoryException)},
-        {{KXRDLLInitFailed}, RUNTIME_CLASS(KXReturnException)},
-        {{KXRBadFormat, FEAccessDenied, KXRUserCancelled}, RUNTIME_CLASS(KXReturnException)},
+        {{KXRMemoryFull, KXRDLLInitFailed}, "CMemoryException"},
+        {{KXRLowSystemResources, KXRBadFormat}, "CResourceException"},
+        {{KXRNotImplemented}, "CNotSupportedException"},
+        {{KXRMemoryFull, KXRLowSystemResources}, "CMemoryException"},
+        {{KXRDLLInitFailed}, kCarrier},
+        {{KXRBadFormat, FEAccessDenied, KXRUserCancelled}, kCarrier},
     };
     for (const Case& test : cases) {
         const afx::CaughtException exception = thrownFor(chainOf(test.codes));
         ASSERT_NE(exception, nullptr);
-        EXPECT_EQ(exception->GetRuntimeClass(), test.thrown) << *test.codes.begin();
+        EXPECT_EQ(classOf(exception.get()), test.thrown) << *test.codes.begin();
     }
     EXPECT_EQ(thrownFor(KXErrorChain()), nullptr);
 }
@@ -94,16 +140,16 @@ TEST_F(ErrorException, OnlyAnOleRecordBecomesAnOleException)
 
     const KXErrorChain plain = chainOf({KXROleError});
     const afx::CaughtException carried = thrownFor(plain);
-    const auto* carrier = dynamic_cast<KXReturnException*>(carried.get());
-    ASSERT_NE(carrier, nullptr);
-    EXPECT_EQ(carrier->getChain().getErrorInfo(), plain.getErrorInfo());
+    ASSERT_EQ(classOf(carried.get()), kCarrier);
+    EXPECT_EQ(carriedCode(carried.get()), KXROleError);
+    EXPECT_EQ(GetKXErrorChain().getErrorInfo(), plain.getErrorInfo());
 }
 
 TEST_F(ErrorException, ACaughtChainComesBackWhole)
 {
     KXRStoreError(KXRDLLInitFailed, 10, "dll.cpp", KXRProgrammingError, L"chart");
     const KXErrorInfo* newest = GetKXErrorChain().getErrorInfo();
-    const afx::CaughtException exception = thrownBy([] { KXRThrowCurrentError(); });
+    const afx::CaughtException exception = thrownForTheCurrentChain();
     ASSERT_NE(exception, nullptr);
     KXRIgnoreError();
     EXPECT_EQ(KXRStoreException(exception.get()), KXRDLLInitFailed);
@@ -192,29 +238,29 @@ TEST_F(ErrorException, ThrowingCodeZeroClearsTheChain)
 
 TEST_F(ErrorException, AFailedStatusAlwaysThrows)
 {
-    EXPECT_EQ(thrownBy([] { throwIfFailed(KXRNoError); }), nullptr);
+    EXPECT_EQ(thrownBySerializing(KXRNoError), nullptr);
 
     // The code was never recorded, or the thread keeps no chain: the failure must not pass as success.
     for (const BOOL threadSafe : {FALSE, TRUE}) {
         kxtest::host().setThreadSafeMode(threadSafe);
         KXRIgnoreError();
-        const afx::CaughtException exception = thrownBy([] { throwIfFailed(KXRBadFormat); });
-        const auto* carrier = dynamic_cast<KXReturnException*>(exception.get());
-        ASSERT_NE(carrier, nullptr) << threadSafe;
-        EXPECT_EQ(carrier->getChain().getCode(), KXRBadFormat);
-        EXPECT_TRUE(kxtest::throws<CMemoryException>([] { throwIfFailed(KXRMemoryFull); }));
+        const afx::CaughtException exception = thrownBySerializing(KXRBadFormat);
+        ASSERT_EQ(classOf(exception.get()), kCarrier) << threadSafe;
+        EXPECT_EQ(carriedCode(exception.get()), KXRBadFormat);
+        KXRIgnoreError();
+        EXPECT_EQ(classOf(thrownBySerializing(KXRMemoryFull).get()), "CMemoryException");
     }
     kxtest::host().setThreadSafeMode(FALSE);
 
     // A recorded chain says more than the code alone.
     KXRStoreError(KXRDLLInitFailed, KXRLowSystemResources, nullptr);
-    EXPECT_TRUE(kxtest::throws<CResourceException>([] { throwIfFailed(KXRDLLInitFailed); }));
+    EXPECT_EQ(classOf(thrownBySerializing(KXRDLLInitFailed).get()), "CResourceException");
 }
 
 TEST_F(ErrorException, ACarrierDescribesItsChain)
 {
     KXRStoreError(KXRBadFormat, KXRNoError, nullptr);
-    const afx::CaughtException exception = thrownBy([] { KXRThrowCurrentError(); });
+    const afx::CaughtException exception = thrownForTheCurrentChain();
     ASSERT_NE(exception, nullptr);
     wchar_t text[512];
     ASSERT_TRUE(exception->GetErrorMessage(text, 512));

@@ -3,8 +3,9 @@
 Usage: exports.py DLL PUBLIC_HEADERS [INTERNAL_SOURCES...]
 
 Every class or function that a public header declares with KXLIB_API must be exported, with each member that the
-class declares and does not define inline; every export must belong to such a declaration. Prints one line for each
-fault and ends with 1 when there is any.
+class declares and does not define inline; every export must belong to such a declaration, or to one that an internal
+header marks with KX_TEST_EXPORT (the seams that the tests reach in the DLL). Prints one line for each fault and ends
+with 1 when there is any.
 """
 
 import os
@@ -13,6 +14,7 @@ import subprocess
 import sys
 
 EXPORT = "KXLIB_API"
+TEST_EXPORT = "KX_TEST_EXPORT"
 
 
 def exported_names(dll):
@@ -103,22 +105,23 @@ def member_name(declaration, class_name):
 
 
 class Declarations:
-    def __init__(self):
+    def __init__(self, marker):
+        self.marker = marker
         self.classes = {}  # name: [(file, member)]
         self.functions = set()
         self.instances = set()  # explicit instantiations: names with their template arguments, spaced as given
 
     def read(self, path):
         text = without_comments(open(path, encoding="utf-8").read())
-        for found in re.finditer(r"\b(?:class|struct)\s+" + EXPORT + r"\s+(\w+)[^;{]*\{", text):
+        for found in re.finditer(r"\b(?:class|struct)\s+" + self.marker + r"\s+(\w+)[^;{]*\{", text):
             end = matching_brace(text, found.end() - 1)
             members = [member_name(statement, found.group(1))
                        for statement, inline in statements(text[found.end():end]) if not inline]
             self.classes[found.group(1)] = [(path, name) for name in members if name]
-        for found in re.finditer(r"extern\s+template\s+(?:class|struct)\s+" + EXPORT + r"\s+([^;]+);", text):
+        for found in re.finditer(r"extern\s+template\s+(?:class|struct)\s+" + self.marker + r"\s+([^;]+);", text):
             self.instances.add(re.sub(r"\s+", "", found.group(1).replace("KXLib300::", "")))
-        outside = re.sub(r"\b(?:class|struct)\s+" + EXPORT + r"\s+\w+[^;{]*\{", "", text)
-        for found in re.finditer(EXPORT + r"\s+[^;{]*?(\boperator\s*[^\s(\w]+|\w+)\s*(?:\(|;|\[)", outside):
+        outside = re.sub(r"\b(?:class|struct)\s+" + self.marker + r"\s+\w+[^;{]*\{", "", text)
+        for found in re.finditer(self.marker + r"\s+[^;{]*?(\boperator\s*[^\s(\w]+|\w+)\s*(?:\(|;|\[)", outside):
             self.functions.add(found.group(1).replace(" ", ""))
 
 
@@ -150,8 +153,8 @@ def owner(plain):
     return parts, not data
 
 
-def read_headers(folders):
-    declared = Declarations()
+def read_headers(folders, marker):
+    declared = Declarations(marker)
     for top in folders:
         for folder, _, files in os.walk(top):
             for file in sorted(files):
@@ -161,8 +164,8 @@ def read_headers(folders):
 
 
 def main(dll, public_folder, *internal_folders):
-    declared = read_headers([public_folder])
-    internal = read_headers(internal_folders)
+    declared = read_headers([public_folder], EXPORT)
+    internal = read_headers(internal_folders, TEST_EXPORT)
     templates = {without_templates(instance) for instance in declared.instances}
 
     faults, for_tests = [], set()
@@ -184,7 +187,8 @@ def main(dll, public_folder, *internal_folders):
         if inside:
             for_tests.add(inside[0])
             continue
-        faults.append(f"exported, but declared with {EXPORT} in no header: {plain}")
+        faults.append(f"exported, but declared with {EXPORT} in no public header nor with {TEST_EXPORT} in an internal "
+                      f"one: {plain}")
 
     for name, declared_members in sorted(declared.classes.items()):
         if name not in members:
@@ -203,7 +207,7 @@ def main(dll, public_folder, *internal_folders):
         print(fault)
     print(f"{len(faults)} fault(s) in {len(declared.classes)} classes and {len(declared.functions)} functions")
     if for_tests:
-        print(f"exported from internal headers, for the tests: {' '.join(sorted(for_tests))}")
+        print(f"exported from internal headers with {TEST_EXPORT}: {' '.join(sorted(for_tests))}")
     return 1 if faults else 0
 
 

@@ -1,6 +1,10 @@
 // The library's own resources, and the resources that its ids name, in the modules where they must lie.
 #include "support/files.h"
 
+#include <kxframe/exception.h>
+#include <kxframe/resource_ids.h>
+
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -117,6 +121,89 @@ TEST(Resources, LoadedByNameLieInTheLanguageDll)
          {L"2DPAN", L"PAN", L"SCROLL", L"EAST", L"WEST", L"SOUTH", L"NORTH", L"NE", L"NW", L"SE", L"SW"})
         EXPECT_NE(FindResourceW(language, cursor, RT_GROUP_CURSOR), nullptr)
             << afx::narrow(cursor, CP_UTF8) << " is not a cursor of the language DLL";
+}
+
+/// A resource that the code names by a string of its own, where it is loaded.
+struct NamedResource
+{
+    std::string name;
+    LPCWSTR type;
+    std::string where;
+};
+
+/// The resources that the code of `folder` loads by a literal name: the loaders of cursors, bitmaps and icons, and
+/// the search for a resource of a given type. Names that a host passes in are the host's to supply.
+std::vector<NamedResource> namedLoadsIn(const wchar_t* folder)
+{
+    static const std::pair<std::regex, LPCWSTR> loaders[] = {
+        {std::regex(R"re(\b[Ll]oad\w*Cursor\w*\(\s*(?:[^,()]*,\s*)?L"(\w+)")re"), RT_GROUP_CURSOR},
+        {std::regex(R"re(\b[Ll]oad\w*Bitmap\w*\(\s*(?:[^,()]*,\s*)?L"(\w+)")re"), RT_BITMAP},
+        {std::regex(R"re(\b[Ll]oad\w*Icon\w*\(\s*(?:[^,()]*,\s*)?L"(\w+)")re"), RT_GROUP_ICON},
+        {std::regex(R"re(\bFindResource\w*\([^,]*,\s*L"(\w+)",\s*RT_BITMAP\b)re"), RT_BITMAP},
+        {std::regex(R"re(\bFindResource\w*\([^,]*,\s*L"(\w+)",\s*RT_DIALOG\b)re"), RT_DIALOG},
+        {std::regex(R"re(\bFindResource\w*\([^,]*,\s*L"(\w+)",\s*RT_GROUP_CURSOR\b)re"), RT_GROUP_CURSOR},
+        {std::regex(R"re(\bFindResource\w*\([^,]*,\s*L"(\w+)",\s*RT_GROUP_ICON\b)re"), RT_GROUP_ICON},
+        {std::regex(R"re(\bMAKEINTRESOURCEW?\(\s*L"(\w+)"\s*\))re"), nullptr},
+    };
+    std::vector<NamedResource> found;
+    const std::filesystem::path top(treePath(folder).GetString());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+        const std::wstring extension = entry.path().extension().wstring();
+        if (extension != L".cpp" && extension != L".h")
+            continue;
+        // Every such call names its resource on one line; only lines with a wide literal are searched.
+        std::istringstream lines(readText(entry.path().c_str()));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("L\"") == std::string::npos)
+                continue;
+            for (const auto& [pattern, type] : loaders)
+                for (std::sregex_iterator match(line.begin(), line.end(), pattern), end; match != end; ++match)
+                    found.push_back({(*match)[1], type, entry.path().filename().string()});
+        }
+    }
+    return found;
+}
+
+bool holdsNamed(HMODULE module, const NamedResource& resource)
+{
+    const std::wstring name(resource.name.begin(), resource.name.end());
+    if (resource.type)
+        return FindResourceW(module, name.c_str(), resource.type) != nullptr;
+    // A name in no loader's call is looked for among the kinds that the code loads by name.
+    for (const LPCWSTR type : {RT_GROUP_CURSOR, RT_BITMAP, RT_GROUP_ICON, RT_DIALOG})
+        if (FindResourceW(module, name.c_str(), type))
+            return true;
+    return false;
+}
+
+TEST(Resources, LoadedByNameLieInTheLanguageDllOrTheFramework)
+{
+    const HMODULE language = loaded(L"kxlibu-3-0_res_en.dll");
+    const HMODULE framework = loaded(L"kxframe-1-0.dll");
+    std::set<std::string> names;
+    for (const wchar_t* folder : {L"source", L"wrapper", L"platform/framework"})
+        for (const NamedResource& resource : namedLoadsIn(folder)) {
+            names.insert(resource.name);
+            EXPECT_TRUE(holdsNamed(language, resource) || holdsNamed(framework, resource))
+                << "\"" << resource.name << "\", loaded in " << resource.where << ", is in neither module";
+        }
+    // The panning cursors at least: else the sources were not read.
+    EXPECT_GE(names.size(), 11u);
+    EXPECT_TRUE(names.contains("2DPAN"));
+}
+
+TEST(Resources, OfEveryFileAndArchiveCauseLieInTheFramework)
+{
+    // The descriptions of the causes follow their first string one by one, each at its base plus the cause.
+    const HMODULE framework = loaded(L"kxframe-1-0.dll");
+    const std::pair<UINT, int> lists[] = {{AFX_IDP_FILE_NONE, CFileException::endOfFile},
+                                          {AFX_IDP_ARCH_NONE, CArchiveException::bufferFull}};
+    for (const auto& [base, last] : lists)
+        for (int cause = 0; cause <= last; ++cause) {
+            const wchar_t* text = nullptr;
+            EXPECT_GT(LoadStringW(framework, base + cause, reinterpret_cast<wchar_t*>(&text), 0), 0)
+                << "cause " << cause << " of the list at " << base;
+        }
 }
 
 } // namespace

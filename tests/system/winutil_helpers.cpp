@@ -6,6 +6,7 @@
 
 #include <kxlib/winutil.h>
 
+#include "system/currency_count.h"
 #include "system/long_path.h"
 #include "system/windows_version.h"
 

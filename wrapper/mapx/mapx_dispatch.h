@@ -88,7 +88,7 @@ void put(Driver& driver, DISPID id, SetterArgument<Type> value)
 
 /// The object's id for `name`, asked at every call; DISPID_UNKNOWN when nothing is attached or the object does not
 /// say, so that the call that follows fails as for any unknown id.
-KXLIB_API DISPID idOfName(const COleDispatchDriver& driver, const char* name);
+DISPID idOfName(const COleDispatchDriver& driver, const char* name);
 
 /// The low 32 bits of a device context, which the control takes as a 32-bit number.
 inline long lowBits(void* handle)

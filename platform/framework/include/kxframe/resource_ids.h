@@ -7,6 +7,8 @@
 
 // Strings that a host may supply.
 #define AFX_IDS_APP_TITLE 0xE000
+
+// The status bar's text while it shows nothing else. The framework has one; a host's own comes first.
 #define AFX_IDS_IDLEMESSAGE 0xE001
 
 // Commands.
