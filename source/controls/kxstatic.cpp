@@ -5,6 +5,8 @@
 
 #include <kxframe/dc.h>
 
+#include "core/kxassert.h"
+
 namespace KXLib300 {
 
 // clang-format off
@@ -35,6 +37,9 @@ HBRUSH KXStatic::CtlColor(CDC* dc, UINT)
 
 void KXStatic::SetTextFont(LOGFONTW* font, short heightInTwips)
 {
+    // No font to copy is the caller's mistake; the font in use stays.
+    if (!KX_VERIFY(font != nullptr))
+        return;
     LOGFONTW copy = *font;
     if (heightInTwips)
         copy.lfHeight = -TwipsToPixels(0, copy.lfHeight).y;

@@ -206,10 +206,9 @@ KXBool KXModule::removeTaskData(WORD id)
 
 HRESULT KXModule::OleInit()
 {
-    const HRESULT result = OleInitialize(nullptr);
-    if (FAILED(result))
-        OleTerm();
-    return result;
+    // A failed start is not balanced: OleUninitialize would then end an initialisation that the thread had already,
+    // such as the multi-threaded one that makes this call fail.
+    return OleInitialize(nullptr);
 }
 
 void KXModule::OleTerm()

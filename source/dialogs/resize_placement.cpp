@@ -49,10 +49,33 @@ void applyStoredPosition(CWnd& window, const KXString& section, const KXString& 
     window.ShowWindow(SW_SHOW);
 }
 
-void storePosition(CWnd& window, const KXString& section, const KXString& entry, const CRect& initialRect)
+namespace {
+
+/// The window's rectangle on the screen; for a minimised window, the one it is restored to.
+CRect restoredRect(const CWnd& window)
 {
     CRect place;
     window.GetWindowRect(&place);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!::IsIconic(window.m_hWnd) || !::GetWindowPlacement(window.m_hWnd, &placement))
+        return place;
+    // The restored rectangle of a window that is no tool window is in workspace coordinates, which begin at the work
+    // area of its monitor.
+    CRect restored(placement.rcNormalPosition);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!(window.GetExStyle() & WS_EX_TOOLWINDOW) &&
+        ::GetMonitorInfoW(::MonitorFromWindow(window.m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        restored.OffsetRect(monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top);
+    return restored;
+}
+
+} // namespace
+
+void storePosition(CWnd& window, const KXString& section, const KXString& entry, const CRect& initialRect)
+{
+    const CRect place = restoredRect(window);
     if (place != initialRect)
         KXDialogResizeInfo::StoreDialogPosition(section, entry, place);
 }

@@ -19,7 +19,7 @@ void prepareStoredPosition(CWnd& window, KXString& section, KXString& entry, con
 /// Sets the window to its stored rectangle, keeping its size with `keepSize`, and shows it.
 void applyStoredPosition(CWnd& window, const KXString& section, const KXString& entry, bool keepSize);
 
-/// Stores the window's rectangle unless it is still `initialRect`.
+/// Stores the window's rectangle unless it is still `initialRect`; a minimised window's is the one it is restored to.
 void storePosition(CWnd& window, const KXString& section, const KXString& entry, const CRect& initialRect);
 
 /// The least tracking size, and along an axis that is not allowed, the initial size as the only one.

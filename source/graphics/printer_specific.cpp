@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace KXLib300 {
@@ -375,6 +376,14 @@ DEVMODEW* DefaultPrinter::makeDriverModeCopy()
         return copyMode(mode);
     const KXString device = getPrinterName();
     return device.IsEmpty() ? nullptr : makeDriverMode(device, mode, unavailable);
+}
+
+KXBool DefaultPrinter::setMode(const DEVMODEW* newMode)
+{
+    // The new mode may be the cached one, which the base copies before anything else.
+    const KXBool result = SpecificPrinter::setMode(newMode);
+    deleteMode(std::exchange(driverMode, nullptr));
+    return result;
 }
 
 KXBool DefaultPrinter::createRawDCorIC(CDC& dc, short isDC)

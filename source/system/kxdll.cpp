@@ -82,6 +82,10 @@ KXReturn KXDLL::loadDLL()
 KXReturn KXDLL::unloadDLL()
 {
     uninitializeDLL();
+    // A language DLL that gives the module its resources gives them back first, so that no later load of a text
+    // reaches a module that is gone.
+    if (libraryInstance && AfxGetResourceHandle() == libraryInstance)
+        AfxSetResourceHandle(AfxGetInstanceHandle());
     if (libraryInstance)
         KX_VERIFY(FreeLibrary(libraryInstance));
     libraryInstance = nullptr;

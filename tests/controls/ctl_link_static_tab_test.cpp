@@ -145,6 +145,10 @@ TEST(StaticText, AFontInTwipsIsMadeAPixelHeightOnTheDisplay)
     text.SetTextFont(&font, 0);
     ASSERT_TRUE(text.getTextFont().GetLogFont(&made));
     EXPECT_EQ(made.lfHeight, 240);
+    // No font keeps the one in use.
+    text.SetTextFont(nullptr, 1);
+    ASSERT_TRUE(text.getTextFont().GetLogFont(&made));
+    EXPECT_EQ(made.lfHeight, 240);
 }
 
 TEST(StaticText, ItsParentPaintsItInItsColours)

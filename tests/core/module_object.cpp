@@ -112,6 +112,21 @@ TEST(ModuleStartUp, EnablesTheTypeLibraryOfAModuleThatNamesOne)
     module.ExitInstance();
 }
 
+TEST(ModuleOle, AFailedStartIsNotBalancedButASuccessfulOneIs)
+{
+    // A thread already in the multi-threaded apartment is refused; undoing that would end the thread's own COM.
+    static int ended = 0;
+    static HRESULT answer = RPC_E_CHANGED_MODE;
+    const kxtest::ImportPatch start(kxtest::kLibrary, "OleInitialize", +[](LPVOID) -> HRESULT { return answer; });
+    const kxtest::ImportPatch end(kxtest::kLibrary, "OleUninitialize", +[] { ++ended; });
+    EXPECT_EQ(KXModule::OleInit(), RPC_E_CHANGED_MODE);
+    EXPECT_EQ(ended, 0);
+    answer = S_OK;
+    EXPECT_EQ(KXModule::OleInit(), S_OK);
+    KXModule::OleTerm();
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(ModuleObject, StoresTheTemporaryFolderAsAFullPath)
 {
     wchar_t current[MAX_PATH];

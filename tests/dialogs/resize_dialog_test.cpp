@@ -236,6 +236,27 @@ TEST(ResizeDialog, AResizedDialogReopensThereInANewProcess)
     EXPECT_EQ(profile.value(KXLib300::kResizableDialogsSection, L"Notes"), L"nowhere");
 }
 
+TEST(ResizeDialog, ADialogClosedWhileMinimisedRemembersWhereItIsRestoredTo)
+{
+    kxtest::host();
+    kxtest::TempFolder folder;
+    const resizetest::IniProfile profile(folder / L"profile.ini");
+    Notes notes(nullptr, TRUE, TRUE);
+    ASSERT_TRUE(notes.Create());
+    ASSERT_TRUE(kxtest::pumpUntil([&] { return notes.IsWindowVisible() != FALSE; }));
+    kxtest::pumpMessages();
+    const CRect first = windowRect(notes.m_hWnd);
+    const CRect placed(CPoint(120, 90), first.Size() + CSize(40, 30));
+    notes.MoveWindow(placed.left, placed.top, placed.Width(), placed.Height(), TRUE);
+    kxtest::pumpMessages();
+    ASSERT_EQ(windowRect(notes.m_hWnd), placed);
+    notes.ShowWindow(SW_MINIMIZE);
+    ASSERT_TRUE(kxtest::pumpUntil([&] { return IsIconic(notes.m_hWnd) != FALSE; }));
+    notes.DestroyWindow();
+    EXPECT_EQ(profile.value(KXLib300::kResizableDialogsSection, L"Notes"),
+              CString::Formatted(L"%d,%d,%d,%d", placed.left, placed.top, placed.right, placed.bottom));
+}
+
 TEST(ResizeDialog, AModalDialogComesUpInItsStoredPlace)
 {
     kxtest::host();

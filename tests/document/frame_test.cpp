@@ -99,7 +99,7 @@ TEST_F(Frames, DroppedFilesOpenAsDocuments)
     EXPECT_EQ(openTitles(), (std::vector<CString>{L"Sketch1", L"one.skp", L"two.skp"}));
 }
 
-TEST(ShellCommands, OnlyWellFormedOpenCommandsAreCarriedOut)
+TEST(ShellCommands, OnlyWellFormedCommandsAreCarriedOut)
 {
     auto* sketches = new NoteTemplate<CMultiDocTemplate>(kMultiStrings);
     host().AddDocTemplate(sketches);
@@ -114,7 +114,9 @@ TEST(ShellCommands, OnlyWellFormedOpenCommandsAreCarriedOut)
     const Case cases[] = {
         {L"[open(\"" + a + L"\")]", TRUE, 1},
         {L" [OPEN(\"" + a + L"\")] [open( \"" + b + L"\" )]", TRUE, 2},
-        {L"[print(\"" + a + L"\")]", FALSE, 0},
+        {L"[print(\"" + a + L"\",\"extra\")]", FALSE, 0},
+        {L"[printto(\"" + a + L"\")]", FALSE, 0},
+        {L"[close(\"" + a + L"\")]", FALSE, 0},
         {L"[open(\"" + a + L"\")", FALSE, 0},
         {L"[open(\"" + a + L"\",\"extra\")]", FALSE, 0},
         {L"[open()]", FALSE, 0},

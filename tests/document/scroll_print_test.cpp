@@ -80,4 +80,39 @@ TEST(ScrollPrint, TheCommandLinePrintsTheFileOnTheDefaultOrTheNamedPrinterAndClo
     }
 }
 
+TEST(ScrollPrint, TheShellPrintsByDDEAndADocumentOpenBeforeStaysOpen)
+{
+    installTestPrinter(true);
+    host().AddDocTemplate(new NoteTemplate<CSingleDocTemplate>(kSingleStrings, RUNTIME_CLASS(CountingView)));
+    const CString path = writeNote(L"shell.note", "shell");
+    const CString quoted = L"\"" + path + L"\"";
+    struct Case
+    {
+        CString command;
+        bool openBefore;
+        int pages;
+    };
+    const Case cases[] = {
+        {L"[print(" + quoted + L")]", false, 1},
+        {L"[printto(" + quoted + L",\"" + kTestPrinter + L"\",\"" + kTestPrinterDriver + L"\",\"" + kTestPrinterPort +
+             L"\")]",
+         false, 1},
+        {L"[print(" + quoted + L")] [print(" + quoted + L")]", false, 2},
+        {L"[print(" + quoted + L")]", true, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = afx::narrow(c.command.View(), CP_UTF8);
+        resetNotes();
+        CountingView::printed = 0;
+        if (c.openBefore)
+            ASSERT_NE(host().OpenDocumentFile(path), nullptr);
+        CString command = c.command;
+        EXPECT_TRUE(host().OnDDECommand(command.GetBuffer())) << shown;
+        pumpMessages();
+        EXPECT_EQ(CountingView::printed, c.pages) << shown;
+        EXPECT_EQ(NoteDocument::alive, c.openBefore ? 1 : 0) << shown;
+        host().CloseAllDocuments(FALSE);
+    }
+}
+
 } // namespace

@@ -155,4 +155,24 @@ TEST(GdiWrappers, SelectingAndDeletingLeavesNoHandles)
     });
 }
 
+TEST(GdiWrappers, AHandleMadeWhileMemoryRunsOutDiesWithItsWrapper)
+{
+    // Both ways of making a handle: a constructor, and a Create call on a wrapper made before.
+    const int before = kxtest::countHandles().gdiObjects;
+    int failures = 0;
+    kxtest::forEachFailingAllocation(
+        [] {
+            CBrush brush(RGB(9, 8, 7));
+            CFont font;
+            LOGFONTW face{};
+            face.lfHeight = -12;
+            font.CreateFontIndirect(&face);
+        },
+        [&](bool failed) {
+            failures += failed ? 1 : 0;
+            EXPECT_EQ(kxtest::countHandles().gdiObjects, before);
+        });
+    EXPECT_GE(failures, 2) << "each attach must have met a failing allocation";
+}
+
 } // namespace

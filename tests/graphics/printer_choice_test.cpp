@@ -209,6 +209,30 @@ TEST_F(Printers, TheDefaultPrinterFollowsTheSystemsDefault)
     EXPECT_EQ(page.height, 12240);
 }
 
+TEST_F(Printers, TheDefaultPrintersDriverModeFollowsANewMode)
+{
+    // With a generic mode the driver's form is made on first need and kept.
+    const OwnedPrinter printer = owned(Printer::GetDefaultPrinter(TRUE));
+    ASSERT_NE(printer, nullptr);
+    auto& asDefault = dynamic_cast<DefaultPrinter&>(*printer);
+    DEVMODEW mode = genericMode(DM_ORIENTATION);
+    mode.dmOrientation = DMORIENT_LANDSCAPE;
+    ASSERT_TRUE(printer->setMode(&mode));
+    ASSERT_NE(asDefault.getDriverMode(), nullptr);
+    EXPECT_NE(asDefault.getDriverMode(), printer->getMode());
+    EXPECT_EQ(asDefault.getDriverMode()->dmOrientation, DMORIENT_LANDSCAPE);
+
+    mode.dmOrientation = DMORIENT_PORTRAIT;
+    ASSERT_TRUE(printer->setMode(&mode));
+    ASSERT_NE(asDefault.getDriverMode(), nullptr);
+    EXPECT_EQ(asDefault.getDriverMode()->dmOrientation, DMORIENT_PORTRAIT);
+
+    // The driver's form itself may be given back, and becomes the mode.
+    ASSERT_TRUE(printer->setMode(asDefault.getDriverMode()));
+    EXPECT_EQ(asDefault.getDriverMode(), printer->getMode());
+    EXPECT_EQ(printer->getMode()->dmOrientation, DMORIENT_PORTRAIT);
+}
+
 TEST_F(Printers, ThePrintersPageAndMarginsComeFromItsContext)
 {
     const OwnedPrinter printer = owned(Printer::GetDefaultPrinter(TRUE));

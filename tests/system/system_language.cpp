@@ -107,6 +107,15 @@ TEST_F(LanguageDLL, ThePseudoLanguageServesEveryLanguage)
     EXPECT_EQ(context.module.listed(), 1);
 }
 
+TEST_F(LanguageDLL, UnloadingGivesTheResourcesBackToTheModule)
+{
+    context.copy(L"fitting", L"probe_res_de.dll");
+    EXPECT_OK(load(kGerman));
+    ASSERT_EQ(loaded(), file(L"probe_res_de.dll"));
+    context.module.ExitInstance();
+    EXPECT_EQ(AfxGetResourceHandle(), context.anchor());
+}
+
 TEST_F(LanguageDLL, AThreeLetterNameFallsBackToItsTwoLetters)
 {
     context.copy(L"fitting", L"probe_res_de.dll");

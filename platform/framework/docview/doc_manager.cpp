@@ -243,21 +243,44 @@ bool readCommand(const wchar_t*& text, CString& name, std::vector<CString>& argu
     return true;
 }
 
+/// Prints as the shell's print command ("path") or print-to command ("path", "printer", "driver", "port") asks,
+/// through the application. FALSE for a command of another name or form, or when the file could not be printed.
+bool printByShell(CWinApp* app, const CString& name, const std::vector<CString>& arguments)
+{
+    CCommandLineInfo print;
+    if (name.CompareNoCase(L"print") == 0 && arguments.size() == 1) {
+        print.m_nShellCommand = CCommandLineInfo::FilePrint;
+    } else if (name.CompareNoCase(L"printto") == 0 && arguments.size() == 4) {
+        print.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+        print.m_strPrinterName = arguments[1];
+        print.m_strDriverName = arguments[2];
+        print.m_strPortName = arguments[3];
+    } else {
+        return false;
+    }
+    print.m_strFileName = arguments.front();
+    return app && app->printFromCommandLine(print);
+}
+
 } // namespace
 
 BOOL CDocManager::OnDDECommand(const wchar_t* command)
 {
-    // Every command of the string must be understood, and each open must work.
+    // Every command of the string must be understood, and each must work.
     const wchar_t* at = command;
     bool any = false;
     CString name;
     std::vector<CString> arguments;
     while (*at) {
-        if (!readCommand(at, name, arguments) || name.CompareNoCase(L"open") != 0 || arguments.size() != 1)
+        if (!readCommand(at, name, arguments))
             return FALSE;
         CWinApp* app = AfxGetApp();
-        if (!(app ? app->OpenDocumentFile(arguments.front()) : OpenDocumentFile(arguments.front())))
+        if (name.CompareNoCase(L"open") == 0 && arguments.size() == 1) {
+            if (!(app ? app->OpenDocumentFile(arguments.front()) : OpenDocumentFile(arguments.front())))
+                return FALSE;
+        } else if (!printByShell(app, name, arguments)) {
             return FALSE;
+        }
         any = true;
         while (iswspace(*at))
             ++at;

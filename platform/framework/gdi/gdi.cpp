@@ -69,8 +69,10 @@ BOOL CGdiObject::Attach(HGDIOBJ object)
     if (!object)
         return FALSE;
     Detach();
-    permanentGdiObjects().add(object, this);
+    // The wrapper owns the handle before the map can fail to grow, so that the handle of a Create call is deleted
+    // with the wrapper when the memory exception leaves here; only FromHandle then does not find this wrapper.
     m_hObject = object;
+    permanentGdiObjects().add(object, this);
     return TRUE;
 }
 

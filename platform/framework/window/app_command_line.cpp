@@ -1,10 +1,14 @@
 // The command line: what it asks for, and carrying that out.
 #include <kxframe/app.h>
+#include <kxframe/doc_template.h>
 #include <kxframe/document.h>
 #include <kxframe/resource_ids.h>
 #include <kxframe/view.h>
 
 #include <shellapi.h>
+
+#include <algorithm>
+#include <vector>
 
 void CCommandLineInfo::ParseParam(const wchar_t* param, BOOL flag, BOOL last)
 {
@@ -93,16 +97,37 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
     return TRUE;
 }
 
-void CWinApp::printFromCommandLine(CCommandLineInfo& info)
+namespace {
+
+/// The documents that the templates hold now.
+std::vector<const CDocument*> openDocuments(const CDocManager* manager)
 {
+    std::vector<const CDocument*> documents;
+    for (POSITION place = manager ? manager->GetFirstDocTemplatePosition() : nullptr; place;) {
+        const CDocTemplate* docTemplate = manager->GetNextDocTemplate(place);
+        for (POSITION at = docTemplate->GetFirstDocPosition(); at;)
+            documents.push_back(docTemplate->GetNextDoc(at));
+    }
+    return documents;
+}
+
+} // namespace
+
+BOOL CWinApp::printFromCommandLine(CCommandLineInfo& info)
+{
+    // The shell may ask to print a document that the user is editing: that one stays open, unsaved changes and all.
+    const std::vector<const CDocument*> before = openDocuments(m_pDocManager);
     CDocument* document = OpenDocumentFile(info.m_strFileName);
     if (!document)
-        return;
+        return FALSE;
     POSITION position = document->GetFirstViewPosition();
-    if (CView* view = position ? document->GetNextView(position) : nullptr) {
+    CView* view = position ? document->GetNextView(position) : nullptr;
+    if (view) {
         m_pCmdInfo = &info;
         ::SendMessageW(view->GetSafeHwnd(), WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
         m_pCmdInfo = nullptr;
     }
-    document->OnCloseDocument();
+    if (std::find(before.begin(), before.end(), document) == before.end())
+        document->OnCloseDocument();
+    return view != nullptr;
 }

@@ -124,6 +124,8 @@ class KXLIB_API KXConnectionPoint : public CCmdTarget
     IUnknown* m_pUnkFirstConnection = nullptr; ///< The one sink while there is no array.
     CPtrArray* m_pConnections = nullptr;
 
+    /// The point's IConnectionPoint. Each reference on it is also one on the parent COM object, so the parent lives
+    /// while a client holds the point. Advise and Unadvise turn what the overridable steps throw into a status.
     class KXLIB_API XConnPt : public IConnectionPoint
     {
     public:

@@ -23,6 +23,7 @@ class KXLIB_API KXDLL : public KXObject
     /// Does nothing when already loaded. KXRDLLLoadFailed may be tried again. KXRDLLInitFailed is final: every later
     /// call gives KXRDLLFailedBefore.
     virtual KXReturn loadDLL();
+    /// A DLL that is the current module's resource handle (a language DLL) hands that back to the module first.
     virtual KXReturn unloadDLL();
     /// Runs right after the library is loaded. A failure frees it again; KXRDLLFailedBefore says that the subclass
     /// has recorded the error itself.

@@ -25,6 +25,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+/// The main frame of a multiple-document application, made by the host with new and deleted by the framework when its
+/// window is destroyed. While the window is created it calls createControlBars, where a host makes its toolbars and
+/// the status bar's window; a failure there fails the creation. It closes only when every document frame agrees
+/// (canCloseChildren), and it passes setting and printer changes on to the application. A host overrides
+/// createControlBars, and may hand out its buttons' and panes' ids through getToolBarIDs and getStatusBarIDs, which
+/// give none here and which only the host itself calls. User-interface thread only.
 class KXLIB_API KXMDIFrameWnd : public CMDIFrameWnd
 {
     DECLARE_DYNAMIC(KXMDIFrameWnd)

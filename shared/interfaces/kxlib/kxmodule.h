@@ -104,6 +104,8 @@ class KXLIB_API KXModule : public CWinApp
     void* lookupTaskData(WORD id);
     KXBool removeTaskData(WORD id);
 
+    /// OLE for the calling thread. Each success is balanced by one OleTerm on that thread; a failure leaves the
+    /// thread as it was and needs none.
     static HRESULT OleInit();
     static void OleTerm();
 

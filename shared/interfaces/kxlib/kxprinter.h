@@ -233,6 +233,10 @@ class KXLIB_API DefaultPrinter : public SpecificPrinter
     const DEVMODEW* getDriverMode() override;
     DEVMODEW* makeDriverModeCopy() override;
 
+    using Printer::setMode;
+    /// As the base's; the driver's form made from the mode before is dropped with it.
+    KXBool setMode(const DEVMODEW* mode) override;
+
 protected:
     friend class Printer;
 

@@ -14,6 +14,7 @@ public:
     KXStatic();
 
     /// With `heightInTwips` non-zero, the font's lfHeight is a height in twips, made a pixel height on the display.
+    /// A null font reports the check and keeps the font in use.
     void SetTextFont(LOGFONTW* font, short heightInTwips);
     void SetBkColor(COLORREF colour);
     void SetTextColor(COLORREF colour);

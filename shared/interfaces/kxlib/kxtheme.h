@@ -164,6 +164,9 @@ protected:
     KXThemeFactory() = default;
 };
 
+/// The classic look: GDI raster operations, the system's highlight colour and a diagonal hatch, with no GDI+. It holds
+/// nothing, so its drawing objects may outlive it; each object it makes is the caller's, null when memory ran out.
+/// Instance makes one when GDI+ does not run in the process; a host may also make its own.
 class KXLIB_API KXClassicThemeFactory : public KXThemeFactory
 {
 public:

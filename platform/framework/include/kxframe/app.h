@@ -105,6 +105,9 @@ class KXFRAME_API CWinApp : public CWinThread
     /// that failed and the application should end, and always after printing: the file is opened, its first view
     /// prints it (FilePrint on the default printer, FilePrintTo on the one named), and it is closed again.
     BOOL ProcessShellCommand(CCommandLineInfo& info);
+    /// Opens info's file, has its first view print it as FilePrint or FilePrintTo asks, and closes it again unless it
+    /// was open before. FALSE when the file cannot be opened or has no view.
+    BOOL printFromCommandLine(CCommandLineInfo& info);
     /// While a command line prints: what it asked for; the views' print preparation reads the printer from it.
     CCommandLineInfo* m_pCmdInfo = nullptr;
 
@@ -113,7 +116,8 @@ class KXFRAME_API CWinApp : public CWinThread
     /// Lets the shell open documents by DDE: the main frame answers conversations on the program's name
     /// (m_pszExeName; nothing without one) and the "system" topic.
     void EnableShellOpen();
-    /// Carries out one shell DDE command: [open("path")]; FALSE for any other, which the frame then refuses.
+    /// Carries out the shell's DDE commands: [open("path")], [print("path")] and [printto("path","printer","driver",
+    /// "port")]; FALSE when one of them is of any other form or fails, which the frame then refuses.
     virtual BOOL OnDDECommand(wchar_t* command);
     ATOM m_atomApp = 0;
     ATOM m_atomSystemTopic = 0;
@@ -150,7 +154,6 @@ class KXFRAME_API CWinApp : public CWinThread
 
 protected:
     afx_msg void OnAppExit();
-    void printFromCommandLine(CCommandLineInfo& info);
     /// A new document of the first template.
     afx_msg void OnFileNew();
     /// Asks for a file and opens it.

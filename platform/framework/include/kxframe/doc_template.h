@@ -162,7 +162,8 @@ public:
     virtual void OnFileNew();
     /// Asks for a file and opens it.
     virtual void OnFileOpen();
-    /// Carries out a shell DDE command: [open("path")]. FALSE for anything else.
+    /// Carries out shell DDE commands, one or more in a row: [open("path")], and through the application
+    /// [print("path")] and [printto("path","printer","driver","port")]. FALSE for anything else, or when one fails.
     virtual BOOL OnDDECommand(const wchar_t* command);
 
 protected:

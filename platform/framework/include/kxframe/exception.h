@@ -174,6 +174,7 @@ protected:
 
 namespace afx {
 
+/// Gives a caught framework exception back through its Delete, which leaves the framework's static ones alone.
 struct DeleteException
 {
     void operator()(CException* exception) const { exception->Delete(); }

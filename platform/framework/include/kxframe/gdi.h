@@ -19,7 +19,8 @@ class KXFRAME_API CGdiObject : public CObject
     /// The wrapper that attached the handle last, else a temporary one of the right class that lives until the thread
     /// is next idle. Null for a null handle.
     static CGdiObject* FromHandle(HGDIOBJ object);
-    /// FALSE for a null handle. A handle that the wrapper held before is detached, not deleted.
+    /// FALSE for a null handle. A handle that the wrapper held before is detached, not deleted. When memory runs out
+    /// the memory exception leaves, and the wrapper holds the handle all the same (it deletes it when it dies).
     BOOL Attach(HGDIOBJ object);
     HGDIOBJ Detach();
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
