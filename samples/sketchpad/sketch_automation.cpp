@@ -8,7 +8,7 @@
 #include <new>
 
 #include "sketchpad.h"
-#include "sketchpad_i.c"
+#include "sketchpad_i.c" // NOLINT(bugprone-suspicious-include): the interface compiler writes the ids as C
 
 using namespace KXLib300;
 
