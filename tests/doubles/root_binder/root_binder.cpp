@@ -174,8 +174,6 @@ void remember(const wchar_t* url, DWORD flags)
 class Binder final : public kxtest::CountedObject<IBindResource, ICreateRow>
 {
 public:
-    virtual ~Binder() = default;
-
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
         if (!object)
