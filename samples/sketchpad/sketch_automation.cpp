@@ -130,7 +130,7 @@ protected:
         KX_DECLARE_DUAL_DISPATCH()
         STDMETHODIMP get_Count(LONG* count) override;
         STDMETHODIMP Item(LONG index, ISketchBox** box) override;
-        STDMETHODIMP get__NewEnum(IUnknown** enumerator) override;
+        STDMETHODIMP get__NewEnum(IUnknown** enumerator) override; // NOLINT(bugprone-reserved-identifier)
     END_INTERFACE_PART(Boxes)
     // clang-format on
     DECLARE_INTERFACE_MAP()

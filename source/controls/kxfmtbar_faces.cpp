@@ -210,8 +210,9 @@ void KXFaceNameToolbarCombo::AddFont(LPCWSTR face, BYTE pitchAndFamily, BYTE cha
     }
     if (!present) {
         auto record = std::unique_ptr<KXFontDesc>(newRecord(face, pitchAndFamily, fontType));
-        m_collected.push_back(record.get());
-        static_cast<void>(record.release()); // the list owns it now
+        // Room first, so that the list takes the record with no throw in between.
+        m_collected.push_back(nullptr);
+        m_collected.back() = record.release();
     }
 }
 
