@@ -8,7 +8,7 @@
 #include <new>
 
 #include "sketchpad.h"
-#include "sketchpad_i.c"
+#include "sketchpad_i.c" // NOLINT(bugprone-suspicious-include): the interface compiler writes the ids as C
 
 using namespace KXLib300;
 
@@ -130,7 +130,7 @@ protected:
         KX_DECLARE_DUAL_DISPATCH()
         STDMETHODIMP get_Count(LONG* count) override;
         STDMETHODIMP Item(LONG index, ISketchBox** box) override;
-        STDMETHODIMP get__NewEnum(IUnknown** enumerator) override;
+        STDMETHODIMP get__NewEnum(IUnknown** enumerator) override; // NOLINT(bugprone-reserved-identifier)
     END_INTERFACE_PART(Boxes)
     // clang-format on
     DECLARE_INTERFACE_MAP()

@@ -89,6 +89,24 @@ void KXToolbarCombo::OnEnable(BOOL enabled)
     Default();
 }
 
+BOOL KXToolbarCombo::handleBarKey(UINT key, CWnd& bar)
+{
+    switch (key) {
+    case VK_TAB:
+        if (const HWND next = ::GetNextDlgTabItem(bar.m_hWnd, m_hWnd, isHeld(VK_SHIFT)))
+            ::SetFocus(next);
+        return TRUE;
+    case VK_UP:
+    case VK_DOWN:
+        if (isHeld(VK_MENU) || isHeld(VK_CONTROL) || GetDroppedState())
+            return FALSE;
+        ShowDropDown(TRUE);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 BOOL KXToolbarCombo::HasFocus()
 {
     const HWND focus = ::GetFocus();
@@ -109,11 +127,9 @@ BOOL KXFormatbarCombo::PreTranslateMessage(MSG* message)
     KXFormatBar* bar = formatBar();
     if (!bar)
         return KXToolbarCombo::PreTranslateMessage(message);
-    switch (message->wParam) {
-    case VK_TAB:
-        if (const HWND next = ::GetNextDlgTabItem(bar->m_hWnd, m_hWnd, isHeld(VK_SHIFT)))
-            ::SetFocus(next);
+    if (handleBarKey(static_cast<UINT>(message->wParam), *bar))
         return TRUE;
+    switch (message->wParam) {
     case VK_RETURN:
         if (CWnd* focus = bar->getFocusWindow())
             focus->SetFocus();
@@ -126,13 +142,6 @@ BOOL KXFormatbarCombo::PreTranslateMessage(MSG* message)
     case VK_DELETE:
         // Neither the edit field nor the frame's accelerators see it.
         return TRUE;
-    case VK_UP:
-    case VK_DOWN:
-        if (!isHeld(VK_MENU) && !isHeld(VK_CONTROL) && !GetDroppedState()) {
-            ShowDropDown(TRUE);
-            return TRUE;
-        }
-        break;
     default:
         break;
     }

@@ -89,6 +89,9 @@ KXFaceNameToolbarCombo::KXFaceNameToolbarCombo()
 
 KXFaceNameToolbarCombo::~KXFaceNameToolbarCombo()
 {
+    // A window that outlives this object is destroyed by the base class, when OnDestroy can no longer be reached.
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        ResetContent();
     dropCollected();
 }
 
@@ -207,8 +210,9 @@ void KXFaceNameToolbarCombo::AddFont(LPCWSTR face, BYTE pitchAndFamily, BYTE cha
     }
     if (!present) {
         auto record = std::unique_ptr<KXFontDesc>(newRecord(face, pitchAndFamily, fontType));
-        m_collected.push_back(record.get());
-        record.release();
+        // Room first, so that the list takes the record with no throw in between.
+        m_collected.push_back(nullptr);
+        m_collected.back() = record.release();
     }
 }
 
@@ -312,6 +316,8 @@ void KXFaceNameToolbarCombo::drawFontTypeMark(CDC& dc, const DRAWITEMSTRUCT& ite
     marks.SelectObject(old);
 }
 
+// The exported signature takes the rectangle and the text by value.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void KXFaceNameToolbarCombo::ShowFontPreview(CDC* dc, DRAWITEMSTRUCT* item, CRect rect, CString text)
 {
     const KXFontDesc* record = recordOf(item->itemData);
@@ -347,6 +353,8 @@ void KXFaceNameToolbarCombo::ShowFontPreview(CDC* dc, DRAWITEMSTRUCT* item, CRec
     dc->SelectObject(previous);
 }
 
+// The exported signature takes the names by value.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 int KXFaceNameToolbarCombo::logicalFontRealized(CDC* dc, KXString face, KXString)
 {
     wchar_t realised[256 + 1] = {};

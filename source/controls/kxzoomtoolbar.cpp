@@ -41,11 +41,6 @@ CSize measure(CWindowDC& dc, const wchar_t* text)
     return dc.GetTextExtent(text, static_cast<int>(wcslen(text)));
 }
 
-bool isHeld(int key)
-{
-    return (::GetKeyState(key) & 0x8000) != 0;
-}
-
 } // namespace
 
 short KXZoomCombo::getZoomFactor()
@@ -78,11 +73,9 @@ BOOL KXZoomCombo::PreTranslateMessage(MSG* message)
     KXScrollView* view = bar->getKXScrollView();
     if (!view)
         return FALSE;
-    switch (message->wParam) {
-    case VK_TAB:
-        if (const HWND next = ::GetNextDlgTabItem(bar->m_hWnd, m_hWnd, isHeld(VK_SHIFT)))
-            ::SetFocus(next);
+    if (handleBarKey(static_cast<UINT>(message->wParam), *bar))
         return TRUE;
+    switch (message->wParam) {
     case VK_ESCAPE:
         bar->syncToView();
         view->SetFocus();
@@ -91,13 +84,6 @@ BOOL KXZoomCombo::PreTranslateMessage(MSG* message)
         // Losing the focus applies the text.
         view->SetFocus();
         return TRUE;
-    case VK_UP:
-    case VK_DOWN:
-        if (!isHeld(VK_MENU) && !isHeld(VK_CONTROL) && !GetDroppedState()) {
-            ShowDropDown(TRUE);
-            return TRUE;
-        }
-        break;
     default:
         break;
     }

@@ -1,6 +1,7 @@
 // What both file dialogs do with the system's open and save window and with their own panel inside it.
 #include "dialogs/file_dialog_panel.h"
 
+#include <kxlib/ids/dialogs.h>
 #include <kxlib/winutil.h>
 
 #include <dlgs.h>
@@ -9,6 +10,14 @@
 #include <string>
 
 namespace KXLib300::filepanel {
+
+const ControlSizingInfo kFileDialogLayout[] = {
+    {IDOK, kSizingFollowRight},
+    {IDCANCEL, kSizingFollowRight},
+    {edt1, kSizingKeepLeft | kSizingFollowRight},
+    {cmb1, kSizingKeepLeft | kSizingFollowRight},
+    {0, 0},
+};
 
 HINSTANCE resourceModuleOf(UINT id, const wchar_t* type)
 {
@@ -22,6 +31,16 @@ RECT rectIn(HWND window, HWND reference)
     ::GetWindowRect(window, &rect);
     ::MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+void placeAt(HWND window, int x, int y)
+{
+    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void resizeTo(HWND window, int width, int height)
+{
+    ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 HWND findDescendant(HWND window, int id)
@@ -166,6 +185,21 @@ void makePlacesButton(CWnd& bar, CImageList& images, TBBUTTON& button, int comma
     button.iString = stringIndex;
 }
 
+void addPlacesButtons(CWnd& bar, TBBUTTON* buttons, int count)
+{
+    bar.SendMessage(TB_ADDBUTTONSW, count, reinterpret_cast<LPARAM>(buttons));
+    COLORSCHEME scheme{sizeof(scheme), ::GetSysColor(COLOR_BTNFACE), RGB(0, 0, 0)};
+    bar.SendMessage(TB_SETCOLORSCHEME, 0, reinterpret_cast<LPARAM>(&scheme));
+}
+
+void pressPlacesButton(CWnd& bar, int& pressed, int command)
+{
+    if (pressed != 0)
+        bar.SendMessage(TB_PRESSBUTTON, pressed, MAKELPARAM(FALSE, 0));
+    pressed = command;
+    bar.SendMessage(TB_PRESSBUTTON, command, MAKELPARAM(TRUE, 0));
+}
+
 LRESULT paintPlacesBar(CWnd& bar, const NMCUSTOMDRAW& draw)
 {
     if (draw.dwDrawStage != CDDS_PREPAINT)
@@ -191,6 +225,35 @@ int placesFolderOf(CWnd& bar, int command)
     if (bar.SendMessage(TB_GETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info)) < 0)
         return -1;
     return static_cast<int>(info.lParam);
+}
+
+HWND adoptCheckBox(HWND panel, HWND dialog)
+{
+    const HWND box = findDescendant(panel, IDC_FILE_DIALOG_CHECK);
+    if (!box)
+        return nullptr;
+    const RECT place = rectIn(box, dialog);
+    ::SetParent(box, dialog);
+    placeAt(box, place.left, place.top);
+    return box;
+}
+
+void setCheckBoxState(HWND box, bool enabled, bool checked, const CString& text)
+{
+    ::EnableWindow(box, enabled);
+    ::SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SetWindowTextW(box, text);
+}
+
+void sizeFileList(HWND list, HWND dialog, SIZE size)
+{
+    RECT rect;
+    ::GetWindowRect(list, &rect);
+    if (widthOf(rect) == size.cx && heightOf(rect) == size.cy)
+        return;
+    resizeTo(list, size.cx, size.cy);
+    if (const HWND container = ::GetParent(list); container != dialog)
+        resizeTo(container, size.cx, size.cy);
 }
 
 } // namespace KXLib300::filepanel

@@ -4,6 +4,7 @@
 #include <kxframe/imagelist.h>
 #include <kxframe/window.h>
 
+#include <kxlib/kxdlglayout.h>
 #include <kxlib/kxstring.h>
 
 #include <commctrl.h>
@@ -20,11 +21,16 @@ constexpr int kLastOtherButton = 40971;
 /// The system's own places bar, in the window made for the larger OPENFILENAME.
 constexpr int kSystemPlacesBar = 1184;
 
+/// How the system's controls follow the window's right edge: the buttons move, the name box and type combo widen.
+extern const ControlSizingInfo kFileDialogLayout[];
+
 /// The module of the resource chain that holds the picture `id` of `type` (the language DLL, or a host that brings
 /// its own); the resource handle when none does.
 HINSTANCE resourceModuleOf(UINT id, const wchar_t* type);
 
 RECT rectIn(HWND window, HWND reference);
+void placeAt(HWND window, int x, int y);
+void resizeTo(HWND window, int width, int height);
 inline int widthOf(const RECT& rect)
 {
     return rect.right - rect.left;
@@ -69,6 +75,12 @@ void initPlacesBar(CWnd& bar, CImageList& images);
 /// Adds the label and the icon to the bar and fills `button` with them, the command and the folder's CSIDL.
 void makePlacesButton(CWnd& bar, CImageList& images, TBBUTTON& button, int command, int folder, UINT icon, UINT label);
 
+/// Gives the bar its `count` buttons and the colours of a places bar.
+void addPlacesButtons(CWnd& bar, TBBUTTON* buttons, int count);
+
+/// Raises the button `pressed` (none when 0) and presses `command`, which becomes `pressed`.
+void pressPlacesButton(CWnd& bar, int& pressed, int command);
+
 /// The answer to the places bar's custom drawing: a shadow-coloured background, the buttons as they are.
 LRESULT paintPlacesBar(CWnd& bar, const NMCUSTOMDRAW& draw);
 
@@ -77,5 +89,15 @@ KXString specialFolderPath(int folder);
 
 /// The CSIDL in a places button's data, or -1.
 int placesFolderOf(CWnd& bar, int command);
+
+/// Moves the check box from `panel` into `dialog`, at the same place on the screen; null when the panel has none.
+HWND adoptCheckBox(HWND panel, HWND dialog);
+
+/// Gives the check box its state and its text.
+void setCheckBoxState(HWND box, bool enabled, bool checked, const CString& text);
+
+/// Sizes the file list, and the container that the system's window may have put round it, to `size` unless the list
+/// has that size already.
+void sizeFileList(HWND list, HWND dialog, SIZE size);
 
 } // namespace KXLib300::filepanel

@@ -26,14 +26,6 @@ constexpr int kPlacesBarPadding = 4;
 constexpr int kRowSpacingDialogUnits = 4;
 constexpr int kLastTooltipCommand = 10007;
 
-const ControlSizingInfo kFileDialogLayout[] = {
-    {IDOK, kSizingFollowRight},
-    {IDCANCEL, kSizingFollowRight},
-    {edt1, kSizingKeepLeft | kSizingFollowRight},
-    {cmb1, kSizingKeepLeft | kSizingFollowRight},
-    {0, 0},
-};
-
 // The bottom rows of the system's window, the lowest first, each scanned from the right.
 const int kBottomRows[] = {
     chx1,     IDC_FILE_DIALOG_CHECK,
@@ -62,16 +54,6 @@ bool recentDocumentsAreASearch()
 bool atLeastWindows2000()
 {
     return IsWindowsNT() && systemVersion().dwMajorVersion >= 5;
-}
-
-void placeAt(HWND window, int x, int y)
-{
-    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
-
-void resizeTo(HWND window, int width, int height)
-{
-    ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 } // namespace
@@ -301,9 +283,7 @@ void KXFileDialog::InitPlacesBar()
 {
     initPlacesBar(m_placesBar, m_placesImages);
     CreatePlacesBarButtons();
-    m_placesBar.SendMessage(TB_ADDBUTTONSW, m_placesCount, reinterpret_cast<LPARAM>(m_placesButtons));
-    COLORSCHEME scheme{sizeof(scheme), ::GetSysColor(COLOR_BTNFACE), RGB(0, 0, 0)};
-    m_placesBar.SendMessage(TB_SETCOLORSCHEME, 0, reinterpret_cast<LPARAM>(&scheme));
+    addPlacesButtons(m_placesBar, m_placesButtons, m_placesCount);
 }
 
 void KXFileDialog::CreatePlacesBarButtons()
@@ -370,10 +350,7 @@ BOOL KXFileDialog::OnToolTipText(UINT, NMHDR* notice, LRESULT* result)
 
 void KXFileDialog::ToggleButton(int command)
 {
-    if (m_pressedCommand != 0)
-        m_placesBar.SendMessage(TB_PRESSBUTTON, m_pressedCommand, MAKELPARAM(FALSE, 0));
-    m_pressedCommand = command;
-    m_placesBar.SendMessage(TB_PRESSBUTTON, command, MAKELPARAM(TRUE, 0));
+    pressPlacesButton(m_placesBar, m_pressedCommand, command);
 }
 
 KXString KXFileDialog::GetDirectoryPath(int folder)
@@ -575,15 +552,7 @@ void KXFileDialog::adjustLayout()
     CWnd* list = shellList();
     if (list && m_fullListSize.cx != 0) {
         const SIZE wanted = m_showPreview ? m_narrowListSize : m_fullListSize;
-        const HWND listWindow = list->GetSafeHwnd();
-        RECT rect;
-        ::GetWindowRect(listWindow, &rect);
-        if (widthOf(rect) != wanted.cx || heightOf(rect) != wanted.cy) {
-            resizeTo(listWindow, wanted.cx, wanted.cy);
-            const HWND parent = ::GetParent(listWindow);
-            if (parent != GetParentWnd()->GetSafeHwnd())
-                resizeTo(parent, wanted.cx, wanted.cy);
-        }
+        sizeFileList(list->GetSafeHwnd(), GetParentWnd()->GetSafeHwnd(), wanted);
     }
     if (m_preview.GetSafeHwnd())
         m_preview.ShowWindow(m_showPreview ? SW_SHOW : SW_HIDE);
@@ -633,14 +602,9 @@ void KXFileDialog::OnViewDetails()
 
 void KXFileDialog::InitCheckBox()
 {
-    const HWND box = findDescendant(m_hWnd, IDC_FILE_DIALOG_CHECK);
     CWnd* dialog = GetParentWnd();
-    if (!box || !dialog)
-        return;
-    const RECT place = rectIn(box, dialog->GetSafeHwnd());
-    ::SetParent(box, dialog->GetSafeHwnd());
-    placeAt(box, place.left, place.top);
-    PostMessage(kUpdateCheckBoxMessage, 1);
+    if (dialog && adoptCheckBox(m_hWnd, dialog->GetSafeHwnd()))
+        PostMessage(kUpdateCheckBoxMessage, 1);
 }
 
 LRESULT KXFileDialog::OnUpdateCheckBox(WPARAM, LPARAM)
@@ -676,9 +640,7 @@ void KXFileDialog::UpdateCheckBox()
         ::ShowWindow(box, SW_SHOW);
     }
     ResizeControls2();
-    ::EnableWindow(box, !m_bCheckBoxDisabled);
-    ::SendMessageW(box, BM_SETCHECK, m_bCheckBoxChecked ? BST_CHECKED : BST_UNCHECKED, 0);
-    ::SetWindowTextW(box, m_checkBoxText);
+    setCheckBoxState(box, !m_bCheckBoxDisabled, m_bCheckBoxChecked, m_checkBoxText);
 }
 
 void KXFileDialog::OnCheckBoxClicked()

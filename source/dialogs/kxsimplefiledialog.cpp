@@ -27,14 +27,6 @@ constexpr int kPanelMargin = 10;
 constexpr int kPanelShapeWidth = 552;
 constexpr int kPanelShapeHeight = 335;
 
-const ControlSizingInfo kFileDialogLayout[] = {
-    {IDOK, kSizingFollowRight},
-    {IDCANCEL, kSizingFollowRight},
-    {edt1, kSizingKeepLeft | kSizingFollowRight},
-    {cmb1, kSizingKeepLeft | kSizingFollowRight},
-    {0, 0},
-};
-
 } // namespace
 
 const int KXSimpleFileDialog::PlacesBtnHt = 52;
@@ -89,9 +81,7 @@ void KXSimpleFileDialog::InitPlacesBar()
     initPlacesBar(m_placesBar, m_placesImages);
     m_placesCount = 0;
     CreatePlacesBarButtons();
-    m_placesBar.SendMessage(TB_ADDBUTTONSW, m_placesCount, reinterpret_cast<LPARAM>(m_placesButtons));
-    COLORSCHEME scheme{sizeof(scheme), ::GetSysColor(COLOR_BTNFACE), RGB(0, 0, 0)};
-    m_placesBar.SendMessage(TB_SETCOLORSCHEME, 0, reinterpret_cast<LPARAM>(&scheme));
+    addPlacesButtons(m_placesBar, m_placesButtons, m_placesCount);
 }
 
 void KXSimpleFileDialog::CreatePlacesBarButtons()
@@ -135,10 +125,7 @@ void KXSimpleFileDialog::OnPlacesBarCustomDraw(NMHDR* notice, LRESULT* result)
 
 void KXSimpleFileDialog::ToggleButton(int command)
 {
-    if (m_pressedCommand != 0)
-        m_placesBar.SendMessage(TB_PRESSBUTTON, m_pressedCommand, MAKELPARAM(FALSE, 0));
-    m_pressedCommand = command;
-    m_placesBar.SendMessage(TB_PRESSBUTTON, command, MAKELPARAM(TRUE, 0));
+    pressPlacesButton(m_placesBar, m_pressedCommand, command);
 }
 
 KXString KXSimpleFileDialog::GetDirectoryPath(int folder)
@@ -264,14 +251,12 @@ void KXSimpleFileDialog::addToolBarButtons()
     if (growX > 0 || growY > 0) {
         RECT outer;
         ::GetWindowRect(dialog, &outer);
-        ::SetWindowPos(dialog, nullptr, 0, 0, widthOf(outer) + growX, heightOf(outer) + growY,
-                       SWP_NOMOVE | SWP_NOZORDER);
+        resizeTo(dialog, widthOf(outer) + growX, heightOf(outer) + growY);
     }
     if (growY > 0)
         // The panel is moved too, so that its stc32 placeholder grows with the list.
         moveControlsBelow(dialog, listRect.bottom, 0, growY, nullptr);
-    ::SetWindowPos(list->GetSafeHwnd(), nullptr, 0, 0, widthOf(listRect) + growX, heightOf(listRect) + growY,
-                   SWP_NOMOVE | SWP_NOZORDER);
+    resizeTo(list->GetSafeHwnd(), widthOf(listRect) + growX, heightOf(listRect) + growY);
 
     const RECT grown = rectIn(list->GetSafeHwnd(), dialog);
     // Wine puts the file list back over the hidden list box lst1 once the first folder change is over, so the box
@@ -286,31 +271,16 @@ void KXSimpleFileDialog::addToolBarButtons()
 void KXSimpleFileDialog::adjustLayout()
 {
     CWnd* list = findListCtrl();
-    if (!list || m_listSize.cx == 0)
-        return;
-    const HWND listWindow = list->GetSafeHwnd();
-    RECT rect;
-    ::GetWindowRect(listWindow, &rect);
-    if (widthOf(rect) == m_listSize.cx && heightOf(rect) == m_listSize.cy)
-        return;
-    ::SetWindowPos(listWindow, nullptr, 0, 0, m_listSize.cx, m_listSize.cy, SWP_NOMOVE | SWP_NOZORDER);
-    const HWND parent = ::GetParent(listWindow);
-    if (parent != GetParentWnd()->GetSafeHwnd())
-        ::SetWindowPos(parent, nullptr, 0, 0, m_listSize.cx, m_listSize.cy, SWP_NOMOVE | SWP_NOZORDER);
+    if (list && m_listSize.cx != 0)
+        sizeFileList(list->GetSafeHwnd(), GetParentWnd()->GetSafeHwnd(), m_listSize);
 }
 
 // The check box.
 
 void KXSimpleFileDialog::InitCheckBox()
 {
-    const HWND box = findDescendant(m_hWnd, IDC_FILE_DIALOG_CHECK);
-    if (!box)
-        return;
-    const HWND dialog = GetParentWnd()->GetSafeHwnd();
-    const RECT place = rectIn(box, dialog);
-    ::SetParent(box, dialog);
-    ::SetWindowPos(box, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    UpdateCheckBox(TRUE);
+    if (adoptCheckBox(m_hWnd, GetParentWnd()->GetSafeHwnd()))
+        UpdateCheckBox(TRUE);
 }
 
 void KXSimpleFileDialog::cutPanelAt(int top)
@@ -325,7 +295,7 @@ void KXSimpleFileDialog::cutPanelAt(int top)
     SetWindowPos(nullptr, 0, 0, widthOf(panel), heightOf(panel) - cut, SWP_NOMOVE | SWP_NOZORDER);
     RECT outer;
     ::GetWindowRect(dialog, &outer);
-    ::SetWindowPos(dialog, nullptr, 0, 0, widthOf(outer), heightOf(outer) - cut, SWP_NOMOVE | SWP_NOZORDER);
+    resizeTo(dialog, widthOf(outer), heightOf(outer) - cut);
 }
 
 void KXSimpleFileDialog::UpdateCheckBox(BOOL shrink)
@@ -342,7 +312,7 @@ void KXSimpleFileDialog::UpdateCheckBox(BOOL shrink)
         if (freedItsRow) {
             // A save dialog without file types: the box takes the combo's place.
             const RECT combo = rectIn(typeCombo, dialog);
-            ::SetWindowPos(box, nullptr, combo.left, combo.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            placeAt(box, combo.left, combo.top);
         }
         ::ShowWindow(box, SW_SHOW);
     } else {
@@ -350,9 +320,7 @@ void KXSimpleFileDialog::UpdateCheckBox(BOOL shrink)
     }
     if (freedItsRow && shrink)
         cutPanelAt(former.top);
-    ::EnableWindow(box, !m_bCheckBoxDisabled);
-    ::SendMessageW(box, BM_SETCHECK, m_bCheckBoxChecked ? BST_CHECKED : BST_UNCHECKED, 0);
-    ::SetWindowTextW(box, m_checkBoxText);
+    setCheckBoxState(box, !m_bCheckBoxDisabled, m_bCheckBoxChecked, m_checkBoxText);
 }
 
 } // namespace KXLib300

@@ -83,23 +83,7 @@ HRESULT KXDualObject::invoke(IDispatch* instance, DISPID id, REFIID, LCID locale
     return info->Invoke(instance, id, flags, parameters, result, exception, argumentError);
 }
 
-STDMETHODIMP KXDualObject::XDualObject::QueryInterface(REFIID iid, void** out)
-{
-    METHOD_MANAGE_STATE(KXDualObject, DualObject)
-    return pThis->externalQueryInterface(iid, out);
-}
-
-STDMETHODIMP_(ULONG) KXDualObject::XDualObject::AddRef()
-{
-    METHOD_MANAGE_STATE(KXDualObject, DualObject)
-    return pThis->externalAddRef();
-}
-
-STDMETHODIMP_(ULONG) KXDualObject::XDualObject::Release()
-{
-    METHOD_MANAGE_STATE(KXDualObject, DualObject)
-    return pThis->externalRelease();
-}
+KX_IMPLEMENT_PART_UNKNOWN(KXDualObject, DualObject)
 
 KXDualObject* STDMETHODCALLTYPE KXDualObject::XDualObject::GetDualObject()
 {

@@ -9,23 +9,7 @@ BEGIN_INTERFACE_MAP(KXCollection, KXDualObject)
     INTERFACE_PART(KXCollection, IID_IEnumVARIANT, EnumVARIANT)
 END_INTERFACE_MAP()
 
-STDMETHODIMP KXCollection::XEnumVARIANT::QueryInterface(REFIID iid, void** out)
-{
-    METHOD_MANAGE_STATE(KXCollection, EnumVARIANT)
-    return pThis->externalQueryInterface(iid, out);
-}
-
-STDMETHODIMP_(ULONG) KXCollection::XEnumVARIANT::AddRef()
-{
-    METHOD_MANAGE_STATE(KXCollection, EnumVARIANT)
-    return pThis->externalAddRef();
-}
-
-STDMETHODIMP_(ULONG) KXCollection::XEnumVARIANT::Release()
-{
-    METHOD_MANAGE_STATE(KXCollection, EnumVARIANT)
-    return pThis->externalRelease();
-}
+KX_IMPLEMENT_PART_UNKNOWN(KXCollection, EnumVARIANT)
 
 STDMETHODIMP KXCollection::XEnumVARIANT::Next(ULONG count, VARIANT* items, ULONG* fetched)
 {

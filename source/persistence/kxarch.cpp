@@ -5,6 +5,7 @@
 
 #include "core/failure.h"
 #include "core/kxassert.h"
+#include "persistence/twip_fields.h"
 
 #include <climits>
 
@@ -94,40 +95,32 @@ KX_LOAD_VALUE(double)
 
 KXReturn KXArchive::store(TwipPoint value)
 {
-    KX_RETURN_IF_FAILED(store(value.x));
-    return store(value.y);
+    return twips::forEachField(value, [this](long field) { return store(field); });
 }
 
 KXReturn KXArchive::store(TwipSize value)
 {
-    KX_RETURN_IF_FAILED(store(value.cx));
-    return store(value.cy);
+    return twips::forEachField(value, [this](long field) { return store(field); });
 }
 
 KXReturn KXArchive::store(const TwipRect& value)
 {
-    for (const long edge : {value.left, value.top, value.right, value.bottom})
-        KX_RETURN_IF_FAILED(store(edge));
-    return KXRNoError;
+    return twips::forEachField(value, [this](long field) { return store(field); });
 }
 
 KXReturn KXArchive::load(TwipPoint& value)
 {
-    KX_RETURN_IF_FAILED(load(value.x));
-    return load(value.y);
+    return twips::forEachField(value, [this](long& field) { return load(field); });
 }
 
 KXReturn KXArchive::load(TwipSize& value)
 {
-    KX_RETURN_IF_FAILED(load(value.cx));
-    return load(value.cy);
+    return twips::forEachField(value, [this](long& field) { return load(field); });
 }
 
 KXReturn KXArchive::load(TwipRect& value)
 {
-    for (long* edge : {&value.left, &value.top, &value.right, &value.bottom})
-        KX_RETURN_IF_FAILED(load(*edge));
-    return KXRNoError;
+    return twips::forEachField(value, [this](long& field) { return load(field); });
 }
 
 KXReturn KXArchive::store(const CString& text)

@@ -7,6 +7,7 @@
 #include "persistence/kxutf8.h"
 #include "persistence/record_format.h"
 #include "persistence/record_window.h"
+#include "persistence/twip_fields.h"
 
 #include <kxsettings.h>
 
@@ -274,21 +275,17 @@ KXReturn KXRecordArchive::storeCompressed(unsigned long value)
 
 KXReturn KXRecordArchive::store(TwipPoint value)
 {
-    KX_RETURN_IF_FAILED(storeCompressed(value.x));
-    return storeCompressed(value.y);
+    return twips::forEachField(value, [this](long field) { return storeCompressed(field); });
 }
 
 KXReturn KXRecordArchive::store(TwipSize value)
 {
-    KX_RETURN_IF_FAILED(storeCompressed(value.cx));
-    return storeCompressed(value.cy);
+    return twips::forEachField(value, [this](long field) { return storeCompressed(field); });
 }
 
 KXReturn KXRecordArchive::store(const TwipRect& value)
 {
-    for (const long edge : {value.left, value.top, value.right, value.bottom})
-        KX_RETURN_IF_FAILED(storeCompressed(edge));
-    return KXRNoError;
+    return twips::forEachField(value, [this](long field) { return storeCompressed(field); });
 }
 
 KXReturn KXRecordArchive::store(const wchar_t* text)

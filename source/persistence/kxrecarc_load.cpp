@@ -8,6 +8,7 @@
 #include "persistence/kxzfcmps.h"
 #include "persistence/record_format.h"
 #include "persistence/record_window.h"
+#include "persistence/twip_fields.h"
 
 #include <algorithm>
 #include <bit>
@@ -333,21 +334,17 @@ KXReturn KXRecordArchive::loadTwip(long& value)
 
 KXReturn KXRecordArchive::load(TwipPoint& value)
 {
-    KX_RETURN_IF_FAILED(loadTwip(value.x));
-    return loadTwip(value.y);
+    return twips::forEachField(value, [this](long& field) { return loadTwip(field); });
 }
 
 KXReturn KXRecordArchive::load(TwipSize& value)
 {
-    KX_RETURN_IF_FAILED(loadTwip(value.cx));
-    return loadTwip(value.cy);
+    return twips::forEachField(value, [this](long& field) { return loadTwip(field); });
 }
 
 KXReturn KXRecordArchive::load(TwipRect& value)
 {
-    for (long* edge : {&value.left, &value.top, &value.right, &value.bottom})
-        KX_RETURN_IF_FAILED(loadTwip(*edge));
-    return KXRNoError;
+    return twips::forEachField(value, [this](long& field) { return loadTwip(field); });
 }
 
 KXReturn KXRecordArchive::load(KXString& text)

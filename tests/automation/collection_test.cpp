@@ -3,6 +3,8 @@
 
 #include "automation/sketch_fixture.h"
 
+#include <functional>
+
 using namespace KXLib300;
 using afx::ComPtr;
 using comtest::SketchServer;
@@ -110,23 +112,6 @@ private:
     } m_item;
 };
 
-TEST(Collection, AMissingItemStopsTheWalkAndKeepsWhatCame)
-{
-    kxtest::host();
-    auto* flaky = new Flaky;
-    ComPtr<IEnumVARIANT> items;
-    ASSERT_EQ(flaky->externalQueryInterface(IID_PPV_ARGS(&items)), S_OK);
-    VARIANT got[3];
-    ULONG fetched = 0;
-    EXPECT_EQ(items->Next(3, got, &fetched), E_UNEXPECTED);
-    EXPECT_EQ(fetched, 1u);
-    EXPECT_EQ(got[0].vt, VT_DISPATCH);
-    EXPECT_EQ(got[1].vt, VT_EMPTY);
-    ComPtr<IEnumVARIANT> clone;
-    EXPECT_EQ(items->Clone(&clone), E_OUTOFMEMORY);
-    EXPECT_EQ(KXDualObject::FromInterface(items.Get()), flaky) << "the enumerator leads back to the collection";
-}
-
 /// A collection of three that runs out of memory at its second item and when it is cloned.
 class Exhausted : public Flaky
 {
@@ -140,20 +125,34 @@ public:
     }
 };
 
-TEST(Collection, WhatTheCollectionThrowsReachesTheClientAsAStatus)
+TEST(Collection, AFailedItemStopsTheWalkKeepsWhatCameAndReachesTheClientAsAStatus)
 {
     kxtest::host();
-    auto* exhausted = new Exhausted;
-    ComPtr<IEnumVARIANT> items;
-    ASSERT_EQ(exhausted->externalQueryInterface(IID_PPV_ARGS(&items)), S_OK);
-    VARIANT got[3];
-    ULONG fetched = 0;
-    EXPECT_EQ(items->Next(3, got, &fetched), E_OUTOFMEMORY);
-    EXPECT_EQ(fetched, 1u);
-    EXPECT_EQ(got[0].vt, VT_DISPATCH);
-    ComPtr<IEnumVARIANT> clone;
-    EXPECT_EQ(items->Clone(&clone), E_OUTOFMEMORY);
-    EXPECT_EQ(clone, nullptr);
+    const struct
+    {
+        const char* fault;
+        std::function<KXCollection*()> make;
+        HRESULT status;
+    } cases[] = {
+        {"a missing item", [] { return new Flaky; }, E_UNEXPECTED},
+        {"a thrown exception", [] { return new Exhausted; }, E_OUTOFMEMORY},
+    };
+    for (const auto& c : cases) {
+        KXCollection* collection = c.make();
+        ComPtr<IEnumVARIANT> items;
+        ASSERT_EQ(collection->externalQueryInterface(IID_PPV_ARGS(&items)), S_OK) << c.fault;
+        VARIANT got[3];
+        ULONG fetched = 0;
+        EXPECT_EQ(items->Next(3, got, &fetched), c.status) << c.fault;
+        EXPECT_EQ(fetched, 1u) << c.fault;
+        EXPECT_EQ(got[0].vt, VT_DISPATCH) << c.fault;
+        EXPECT_EQ(got[1].vt, VT_EMPTY) << c.fault;
+        ComPtr<IEnumVARIANT> clone;
+        EXPECT_EQ(items->Clone(&clone), E_OUTOFMEMORY) << c.fault;
+        EXPECT_EQ(clone, nullptr) << c.fault;
+        EXPECT_EQ(KXDualObject::FromInterface(items.Get()), collection)
+            << c.fault << ": the enumerator leads back to the collection";
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <kxlib/kxlocale.h>
 #include <kxlib/kxzoomtoolbar.h>
 
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,16 @@ public:
 const KXFontDesc* recordOf(const CComboBox& combo, int index)
 {
     return reinterpret_cast<const KXFontDesc*>(combo.GetItemData(index));
+}
+
+/// The blocks in use on the C runtime's heap, from which the library's `new` takes its records.
+size_t liveBlocks()
+{
+    _HEAPINFO entry{};
+    size_t count = 0;
+    while (_heapwalk(&entry) == _HEAPOK)
+        count += entry._useflag == _USEDENTRY ? 1 : 0;
+    return count;
 }
 
 std::vector<std::wstring> itemsOf(const CComboBox& combo)
@@ -425,6 +436,23 @@ TEST_F(FormatBar, MakingFillingDrawingAndDestroyingBarsLeavesNoHandle)
         other.getFaceNameCombo()->ShowDropDown(FALSE);
         other.DestroyWindow();
     });
+}
+
+TEST_F(FormatBar, AFaceComboThatGoesBeforeItsWindowFreesTheRecordsOfItsItems)
+{
+    const auto cycle = [&] {
+        KXFaceNameToolbarCombo faces;
+        ASSERT_TRUE(faces.Create(WS_VISIBLE | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT,
+                                 CRect(10, 40, 200, 150), &parent, 4130));
+        faces.EnumFontFamiliesExW(&screen);
+        ASSERT_GT(faces.GetCount(), 3);
+        // The object goes first, and its window with it, past the reach of its own WM_DESTROY handler.
+    };
+    cycle();
+    const size_t before = liveBlocks();
+    for (int round = 0; round < 3; ++round)
+        cycle();
+    EXPECT_EQ(liveBlocks(), before);
 }
 
 TEST(BarCombos, OutsideTheirBarsTheCombosReportTheFaultAndCarryOn)

@@ -1,5 +1,6 @@
 // A made-up tree of web folders, behind the library's view of the desktop folder.
 #include "dialogs/web_folder_tree.h"
+#include "support/com_objects.h"
 
 #include <shlwapi.h>
 
@@ -38,34 +39,20 @@ WebNode* nodeOf(PCUIDLIST_RELATIVE item)
 }
 
 template <class... Interfaces>
-class Unknown : public Interfaces...
+class Unknown : public kxtest::CountedObject<Interfaces...>
 {
-public:
-    virtual ~Unknown() = default;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG count = --m_count;
-        if (count == 0)
-            delete this;
-        return count;
-    }
-
 protected:
     template <class First>
     HRESULT answer(REFIID iid, void** out, const IID& firstIid)
     {
         if (iid == IID_IUnknown || iid == firstIid) {
             *out = static_cast<First*>(this);
-            AddRef();
+            this->AddRef();
             return S_OK;
         }
         *out = nullptr;
         return E_NOINTERFACE;
     }
-
-private:
-    ULONG m_count = 1;
 };
 
 class Listing : public Unknown<IEnumIDList>

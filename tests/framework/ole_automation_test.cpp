@@ -105,23 +105,7 @@ BEGIN_INTERFACE_MAP(Shape, CCmdTarget)
     INTERFACE_PART(Shape, IID_IPersist, Persist)
 END_INTERFACE_MAP()
 
-STDMETHODIMP Shape::XPersist::QueryInterface(REFIID iid, void** out)
-{
-    METHOD_PROLOGUE(Shape, Persist)
-    return pThis->ExternalQueryInterface(iid, out);
-}
-
-STDMETHODIMP_(ULONG) Shape::XPersist::AddRef()
-{
-    METHOD_PROLOGUE(Shape, Persist)
-    return pThis->ExternalAddRef();
-}
-
-STDMETHODIMP_(ULONG) Shape::XPersist::Release()
-{
-    METHOD_PROLOGUE(Shape, Persist)
-    return pThis->ExternalRelease();
-}
+IMPLEMENT_PART_UNKNOWN(Shape, Persist)
 
 TEST(Automation, EveryInterfaceAnswersIUnknownAlike)
 {

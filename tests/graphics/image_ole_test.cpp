@@ -6,6 +6,7 @@
 #include "dib_blocks.h"
 #include "graphics/ole_conversion.h"
 #include "held_image.h"
+#include "support/com_objects.h"
 #include "support/host.h"
 #include "support/ui.h"
 
@@ -51,11 +52,11 @@ HGLOBAL dibOf(COLORREF colour)
 }
 
 /// An object of the picture class: it persists in a storage, and draws, measures and copies what it loaded.
-class PictureObject final : public IOleObject, public IViewObject2, public IDataObject, public IPersistStorage
+class PictureObject final : public kxtest::CountedObject<IOleObject, IViewObject2, IDataObject, IPersistStorage>
 {
 public:
     PictureObject() { ++g_liveObjects; }
-    ~PictureObject() { --g_liveObjects; }
+    ~PictureObject() override { --g_liveObjects; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
@@ -74,14 +75,6 @@ public:
         }
         AddRef();
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     // IPersistStorage
@@ -200,39 +193,11 @@ public:
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
 
 private:
-    ULONG m_references = 1;
     Contents m_contents{};
 };
 
-class PictureFactory final : public IClassFactory
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid != IID_IUnknown && iid != IID_IClassFactory) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    // The factory lives as long as the test program.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override
-    {
-        *out = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* object = new PictureObject;
-        const HRESULT result = object->QueryInterface(iid, out);
-        object->Release();
-        return result;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(WINBOOL) override { return S_OK; }
-};
-
-PictureFactory g_factory;
+/// It lives as long as the test program.
+kxtest::StaticFactory<PictureObject> g_factory;
 
 /// Takes the OLE 1 object's native data through the stream's get operation, as the system's conversion does, and
 /// makes the storage an object of the picture class. The data must arrive whole and alone: the object header and the

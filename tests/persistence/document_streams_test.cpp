@@ -3,6 +3,7 @@
 #include <kxlib/kxdoc.h>
 #include <kxlib/kxfile.h>
 
+#include "support/com_objects.h"
 #include "support/faults.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -53,12 +54,11 @@ Bytes streamContent(IStorage* storage, const wchar_t* name)
     return bytes;
 }
 
-/// The COM object's reference count and interface query, for the two wrappers below.
+/// The COM object's interface query, for the two wrappers below.
 template <class Interface>
-class Unknown : public Interface
+class Unknown : public kxtest::CountedObject<Interface>
 {
 public:
-    virtual ~Unknown() = default;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
         if (iid != IID_IUnknown && iid != __uuidof(Interface)) {
@@ -69,17 +69,6 @@ public:
         this->AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-private:
-    ULONG m_references = 1;
 };
 
 /// A stream that reports a full medium for every write once `full` is set.

@@ -301,7 +301,7 @@ TEST(FileCloneHelper, HoldsACloneOrTheFileItself)
         EXPECT_NE(helper.getKXFileBasePtr(), &file);
         EXPECT_EQ(helper->getPosition(), 0u);
         // Copies share the one clone; it goes with the last of them.
-        KXCloneFileHelper copy = helper;
+        KXCloneFileHelper copy = helper; // NOLINT(performance-unnecessary-copy-initialization): the copy is tried
         EXPECT_EQ(copy.getKXFileBasePtr(), helper.getKXFileBasePtr());
         KXCloneFileHelper assigned(&file, FALSE);
         assigned = copy;

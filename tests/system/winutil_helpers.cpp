@@ -198,6 +198,7 @@ TEST(WinUtilWindows, TheFocusGoesToTheNextEnabledControl)
     SetWindowLongPtrW(dialog.GetSafeHwnd(), GWL_EXSTYLE,
                       GetWindowLongPtrW(dialog.GetSafeHwnd(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     std::vector<HWND> controls;
+    controls.reserve(4);
     for (int i = 0; i < 4; ++i)
         controls.push_back(CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 30 * i, 50, 20,
                                            dialog.GetSafeHwnd(), nullptr, nullptr, nullptr));

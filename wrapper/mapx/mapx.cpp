@@ -36,7 +36,7 @@ LPDISPATCH CMapX::GetDispatch(BOOL addReference)
     LPDISPATCH pDispatch = nullptr;
     if (FAILED(control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch))))
         return nullptr;
-    KX_ASSERT(pDispatch != NULL);
+    KX_ASSERT(pDispatch != nullptr);
     if (!addReference && pDispatch)
         pDispatch->Release(); // the control's site keeps its own reference
     return pDispatch;

@@ -48,6 +48,8 @@ KX_MAPX_CALL(CMapXLayer, void, ClearCustomLabels, 19, DISPATCH_METHOD, (), nullp
 KX_MAPX_CALL(CMapXLayer, CMapXFeature, AddFeature, 21, DISPATCH_METHOD, (LPDISPATCH a), VTS_DISPATCH, a)
 KX_MAPX_CALL(CMapXLayer, void, UpdateFeature, 20, DISPATCH_METHOD, (LPDISPATCH a, LPDISPATCH b),
              VTS_DISPATCH VTS_DISPATCH, a, b)
+// The exported signature takes the feature by value.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 KX_MAPX_CALL(CMapXLayer, void, DeleteFeature, 22, DISPATCH_METHOD, (CMapXFeature a), VTS_DISPATCH, a.m_lpDispatch)
 KX_MAPX_CALL(CMapXLayer, void, Invalidate, 23, DISPATCH_METHOD, (const VARIANT& a), VTS_VARIANT, &a)
 KX_MAPX_CALL(CMapXLayer, CMapXFeatures, SearchWithinDistance, 24, DISPATCH_METHOD,

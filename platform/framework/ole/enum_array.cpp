@@ -59,23 +59,7 @@ CEnumArray* CEnumArray::OnClone()
     return clone;
 }
 
-STDMETHODIMP CEnumArray::XEnumVOID::QueryInterface(REFIID iid, void** out)
-{
-    METHOD_PROLOGUE(CEnumArray, EnumVOID)
-    return pThis->ExternalQueryInterface(iid, out);
-}
-
-STDMETHODIMP_(ULONG) CEnumArray::XEnumVOID::AddRef()
-{
-    METHOD_PROLOGUE(CEnumArray, EnumVOID)
-    return pThis->ExternalAddRef();
-}
-
-STDMETHODIMP_(ULONG) CEnumArray::XEnumVOID::Release()
-{
-    METHOD_PROLOGUE(CEnumArray, EnumVOID)
-    return pThis->ExternalRelease();
-}
+IMPLEMENT_PART_UNKNOWN(CEnumArray, EnumVOID)
 
 STDMETHODIMP CEnumArray::XEnumVOID::Next(ULONG count, void* elements, ULONG* fetched)
 {

@@ -127,9 +127,9 @@ protected:
     STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result, \
                         EXCEPINFO* exception, UINT* argumentError) override;
 
-/// Defines the IUnknown methods of the dual interface part m_x<localClass> of `Class` as outside references, and
-/// its IDispatch methods through the helpers of KXDualObject, each in the object's module state.
-#define KX_IMPLEMENT_DUAL_DISPATCH(Class, localClass) \
+/// Defines the IUnknown methods of the interface part m_x<localClass> of `Class`, a KXCOMObject, as outside
+/// references, each in the object's module state.
+#define KX_IMPLEMENT_PART_UNKNOWN(Class, localClass) \
     STDMETHODIMP Class::X##localClass::QueryInterface(REFIID iid, void** out) \
     { \
         METHOD_MANAGE_STATE(Class, localClass) \
@@ -144,7 +144,12 @@ protected:
     { \
         METHOD_MANAGE_STATE(Class, localClass) \
         return pThis->externalRelease(); \
-    } \
+    }
+
+/// Defines the IUnknown methods of the dual interface part m_x<localClass> of `Class` as outside references, and
+/// its IDispatch methods through the helpers of KXDualObject, each in the object's module state.
+#define KX_IMPLEMENT_DUAL_DISPATCH(Class, localClass) \
+    KX_IMPLEMENT_PART_UNKNOWN(Class, localClass) \
     STDMETHODIMP Class::X##localClass::GetTypeInfoCount(UINT* count) \
     { \
         if (!count) \

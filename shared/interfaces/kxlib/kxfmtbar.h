@@ -35,6 +35,11 @@ public:
     static int nFontHeight;
 
 protected:
+    /// The keys that every bar's combo takes alike: Tab and Shift+Tab move the focus to the next or previous tab stop
+    /// of `bar`, and Up or Down without Alt or Ctrl opens the closed list. TRUE when `key` was one of those and is
+    /// done with; FALSE leaves it to the caller.
+    BOOL handleBarKey(UINT key, CWnd& bar);
+
     afx_msg int OnCreate(CREATESTRUCTW* creation);
     afx_msg void OnEnable(BOOL enabled);
     DECLARE_MESSAGE_MAP()

@@ -6,6 +6,8 @@
 #include <kxlib/kxstring.h>
 #include <kxlib/kxtoolbr.h>
 
+#include <utility>
+
 namespace KXLib300 {
 
 class KXScrollView;
@@ -15,7 +17,7 @@ class KXLIB_API KXZoomCombo : public KXToolbarCombo
 {
 public:
     /// The text that an invalid entry gives way to.
-    void saveText(KXString text) { m_savedText = text; }
+    void saveText(KXString text) { m_savedText = std::move(text); }
     /// 1 or 2 for the labels of the fit styles; a percentage limited to 25 to 400; -1 for no number or zero, when
     /// the saved text comes back.
     short getZoomFactor();

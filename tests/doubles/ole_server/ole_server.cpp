@@ -1,5 +1,6 @@
 // The OLE server double: see ole_server.h.
 #include "ole_server.h"
+#include "support/com_objects.h"
 
 #include <ole2.h>
 #include <oleidl.h>
@@ -81,17 +82,12 @@ HRESULT readState(IStorage* storage, State& state)
 
 std::vector<class Object*> liveObjects;
 
-class Object final : public IOleObject,
-                     public IPersistStorage,
-                     public IViewObject2,
-                     public IOleLink,
-                     public IOleInPlaceObject,
-                     public IOleInPlaceActiveObject,
-                     public IRunnableObject
+class Object final : public kxtest::CountedObject<IOleObject, IPersistStorage, IViewObject2, IOleLink,
+                                                  IOleInPlaceObject, IOleInPlaceActiveObject, IRunnableObject>
 {
 public:
     Object() { liveObjects.push_back(this); }
-    ~Object()
+    ~Object() override
     {
         std::erase(liveObjects, this);
         if (m_window)
@@ -129,14 +125,6 @@ public:
         AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --m_references;
-        if (!left)
-            delete this;
-        return left;
-    }
 
     // IOleObject.
     HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override
@@ -148,7 +136,8 @@ public:
     {
         if (!site)
             return E_POINTER;
-        if ((*site = m_site))
+        *site = m_site;
+        if (m_site)
             m_site->AddRef();
         return S_OK;
     }
@@ -303,7 +292,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetAdvise(DWORD*, DWORD*, IAdviseSink** sink) override
     {
-        if (sink && (*sink = m_viewSink))
+        if (!sink)
+            return S_OK;
+        *sink = m_viewSink;
+        if (m_viewSink)
             m_viewSink->AddRef();
         return S_OK;
     }
@@ -516,7 +508,6 @@ private:
             std::exchange(m_document, nullptr)->Release();
     }
 
-    ULONG m_references = 0;
     State m_state;
     BOOL m_dirty = FALSE;
     BOOL m_running = FALSE;
@@ -535,36 +526,7 @@ private:
     HOLEMENU m_descriptor = nullptr;
 };
 
-class Factory final : public IClassFactory
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** result) override
-    {
-        if (!result)
-            return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IClassFactory) {
-            *result = this;
-            return S_OK;
-        }
-        *result = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** result) override
-    {
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* object = new Object;
-        object->AddRef();
-        const HRESULT answer = object->QueryInterface(id, result);
-        object->Release();
-        return answer;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-
-Factory factory;
+kxtest::StaticFactory<Object> factory;
 DWORD registration = 0;
 
 } // namespace

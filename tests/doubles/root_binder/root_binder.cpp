@@ -1,11 +1,11 @@
 // The root binder double: streams over the files of a folder. An upload's bytes collect in memory and reach the
 // file only when the stream is committed, as a provider that stores on commit would do.
 #include "root_binder.h"
+#include "support/com_objects.h"
 
 #include <ole2.h>
 #include <oledb.h>
 
-#include <atomic>
 #include <cwchar>
 #include <string>
 
@@ -48,11 +48,11 @@ std::wstring fileOf(const wchar_t* url)
 }
 
 /// Forwards to a memory stream, with forced results, and writes the memory to the file on commit.
-class Stream final : public IStream
+class Stream final : public kxtest::CountedObject<IStream>
 {
 public:
     Stream(IStream* memory, std::wstring file) : m_memory(memory), m_file(std::move(file)) {}
-    virtual ~Stream() { m_memory->Release(); }
+    ~Stream() override { m_memory->Release(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
@@ -65,14 +65,6 @@ public:
         }
         *object = nullptr;
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG count, ULONG* got) override
@@ -145,7 +137,6 @@ public:
 private:
     IStream* m_memory;
     std::wstring m_file;
-    std::atomic<ULONG> m_references{1};
 };
 
 /// A memory stream holding the file, or an empty one.
@@ -180,11 +171,9 @@ void remember(const wchar_t* url, DWORD flags)
     lastFlags = flags;
 }
 
-class Binder final : public IBindResource, public ICreateRow
+class Binder final : public kxtest::CountedObject<IBindResource, ICreateRow>
 {
 public:
-    virtual ~Binder() = default;
-
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
         if (!object)
@@ -199,14 +188,6 @@ public:
         }
         AddRef();
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT STDMETHODCALLTYPE Bind(IUnknown* outer, LPCOLESTR url, DBBINDURLFLAG flags, REFGUID objectType,
@@ -246,45 +227,10 @@ public:
             return E_NOINTERFACE;
         return openStream(url, false, result);
     }
-
-private:
-    std::atomic<ULONG> m_references{1};
 };
 
-class Factory final : public IClassFactory
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // The factory is a static object.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* binder = new Binder;
-        const HRESULT result = binder->QueryInterface(riid, object);
-        binder->Release();
-        return result;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-
-Factory factory;
+/// Static, as the system's registration wants it.
+kxtest::StaticFactory<Binder> factory;
 
 } // namespace
 

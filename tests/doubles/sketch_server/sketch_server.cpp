@@ -7,7 +7,7 @@
 #include <kxlib/kxmodule.h>
 
 #include "sketch.h"
-#include "sketch_i.c"
+#include "sketch_i.c" // NOLINT(bugprone-suspicious-include): the interface compiler writes the ids as C
 
 using namespace KXLib300;
 
@@ -96,7 +96,7 @@ protected:
         KX_DECLARE_DUAL_DISPATCH()
         STDMETHODIMP get_Count(LONG* count) override;
         STDMETHODIMP Item(LONG index, ISketchItem** item) override;
-        STDMETHODIMP get__NewEnum(IUnknown** enumerator) override;
+        STDMETHODIMP get__NewEnum(IUnknown** enumerator) override; // NOLINT(bugprone-reserved-identifier)
     END_INTERFACE_PART(Items)
     // clang-format on
     DECLARE_INTERFACE_MAP()

@@ -100,6 +100,25 @@ struct AFX_DISPMAP
     METHOD_PROLOGUE(Class, localClass) \
     AFX_MANAGE_STATE(pThis->m_pModuleState);
 
+/// Defines the three IUnknown methods of the interface part m_x<localClass> of `Class` as the object's outside
+/// references.
+#define IMPLEMENT_PART_UNKNOWN(Class, localClass) \
+    STDMETHODIMP Class::X##localClass::QueryInterface(REFIID iid, void** out) \
+    { \
+        METHOD_PROLOGUE(Class, localClass) \
+        return pThis->ExternalQueryInterface(iid, out); \
+    } \
+    STDMETHODIMP_(ULONG) Class::X##localClass::AddRef() \
+    { \
+        METHOD_PROLOGUE(Class, localClass) \
+        return pThis->ExternalAddRef(); \
+    } \
+    STDMETHODIMP_(ULONG) Class::X##localClass::Release() \
+    { \
+        METHOD_PROLOGUE(Class, localClass) \
+        return pThis->ExternalRelease(); \
+    }
+
 #define DECLARE_INTERFACE_MAP() \
 protected: \
     static const AFX_INTERFACEMAP* GetThisInterfaceMap(); \
