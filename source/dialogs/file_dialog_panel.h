@@ -4,8 +4,8 @@
 #include <kxframe/imagelist.h>
 #include <kxframe/window.h>
 
-#include <kxlib/kxdlglayout.h>
 #include <kxlib/kxstring.h>
+#include <kxlib/simpledialoglayoutmgr.h>
 
 #include <commctrl.h>
 
