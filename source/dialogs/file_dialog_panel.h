@@ -19,6 +19,8 @@ constexpr int kFirstOtherButton = 40965;
 constexpr int kLastOtherButton = 40971;
 /// The system's own places bar, in the window made for the larger OPENFILENAME.
 constexpr int kSystemPlacesBar = 1184;
+/// The id of a control of the panel that nothing looks up by id.
+constexpr UINT kUnnumberedControl = 0xFFFF;
 
 /// The module of the resource chain that holds the picture `id` of `type` (the language DLL, or a host that brings
 /// its own); the resource handle when none does.

@@ -2,14 +2,13 @@
 #pragma once
 
 #include <kxlib/kxdialog.h>
+#include <kxlib/kxownedwindows.h>
 
 namespace KXLib300 {
 
-/// Sent by a closing modeless dialog (or another owned tool window) to its owner: wParam is its resource id, lParam
-/// the window object.
-inline constexpr UINT KXWM_OWNED_WINDOW_CLOSED = WM_USER + 0x102;
-/// Sent by an owner to its auto-hiding modeless dialogs: wParam non-zero shows them, zero hides them.
-inline constexpr UINT KXWM_SHOW_OWNED_WINDOW = WM_USER + 0x103;
+/// The dialogs' names of the owned-window messages.
+inline constexpr UINT KXWM_OWNED_WINDOW_CLOSED = KXMsgOwnedWindowClosing;
+inline constexpr UINT KXWM_SHOW_OWNED_WINDOW = KXMsgShowOwnedWindow;
 
 /// A modeless KXDialog. It tells its owner when it closes (KXWM_OWNED_WINDOW_CLOSED, sent from WM_CLOSE and from
 /// WM_DESTROY, so a close by the caption's box is told twice), can be shown and hidden by the owner, can hold the
