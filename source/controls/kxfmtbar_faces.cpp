@@ -208,7 +208,7 @@ void KXFaceNameToolbarCombo::AddFont(LPCWSTR face, BYTE pitchAndFamily, BYTE cha
     if (!present) {
         auto record = std::unique_ptr<KXFontDesc>(newRecord(face, pitchAndFamily, fontType));
         m_collected.push_back(record.get());
-        record.release();
+        static_cast<void>(record.release()); // the list owns the record now
     }
 }
 
