@@ -98,18 +98,18 @@ public:
 
     /// The bitmap resource `name` of the module that was current when this object was made; the caller owns it.
     HBITMAP LoadBitmap(const wchar_t* name);
-    /// `which` bitmapTileSize gives the tile's size at (0, 0), bitmapWhole the whole bitmap, bitmapTileRect the tile's
-    /// rectangle within the bitmap; with
-    /// no tiling, always the whole bitmap. Returns the bytes of bitmap description read, 0 when none was read in this
-    /// call (so an invalid handle gives 0 when the whole bitmap is asked for).
+    /// `which`: bitmapTileSize gives the tile's size at (0, 0), bitmapWhole the whole bitmap, bitmapTileRect the
+    /// tile's rectangle within the bitmap; with no tiling, always the whole bitmap. Returns the bytes of bitmap
+    /// description read, 0 when none was read in this call (so an invalid handle gives 0 when the whole bitmap is
+    /// asked for).
     int GetBitmapSize(HBITMAP bitmap, CRect* rect, short which);
 
     void FrameRect(CRect* rect, COLORREF color);
     void FillRect(CRect* rect, COLORREF color);
-    /// `flags`: the line... values above.
+    /// `flags`: the sides to draw and their looks, from the line... values.
     void DrawLine(CRect* rect, COLORREF color, unsigned flags);
-    /// Shrinks `rect` in place while drawing. `edge`: the edge... values; `flags`: the side... and edge... looks above.
-    /// Always TRUE.
+    /// Shrinks `rect` in place while drawing. `edge`: edgeRaisedOuter and the like; `flags`: the side... values and
+    /// the edge... looks. Always TRUE.
     int DrawEdge(CRect* rect, unsigned edge, unsigned flags);
 
     /// Copies `sourceRect` to (x, y), leaving out the colour of its top-left pixel and drawing black, dark grey, light
@@ -119,11 +119,11 @@ public:
     /// one pixel right and down.
     static void DrawEmbossedIcon(CDC* source, CRect sourceRect, CDC* target, long x, long y);
 
-    /// Draws the bitmap, or its tile, at the rectangle's top-left corner, in one of the bitmap... styles (the mask
-    /// draws black).
+    /// Draws the bitmap, or its tile, at the rectangle's top-left corner in `style`, one of bitmapNormal to
+    /// bitmapEmbossed (bitmapMask draws black).
     void DrawBitmap(CRect* rect, HBITMAP bitmap, unsigned transparent, unsigned style);
-    /// `flags`: one of the image... kinds, for bitmaps with a look; other kinds draw nothing. FALSE without a context,
-    /// else TRUE.
+    /// `flags`: one of imageTextWithoutPrefixes to imageOpaqueBitmap, for bitmaps with imageEtched, imageEmbossed or
+    /// imageMask; other kinds draw nothing. FALSE without a context, else TRUE.
     int DrawImage(CRect* rect, void* image, unsigned flags);
 
 protected:
