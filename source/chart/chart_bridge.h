@@ -72,6 +72,7 @@ Outcome invoke(Library& library, size_t slot, const char* name, Result* result, 
     } catch (CException* thrown) {
         thrown->Delete();
     } catch (...) {
+        // Swallowed: no exception may cross into the engine; every kind is logged below.
     }
     logException(name);
     return Outcome::threw;

@@ -187,6 +187,7 @@ KXBool OstrelDLL::loadOstrelDLL()
     } catch (CException* thrown) {
         thrown->Delete();
     } catch (...) {
+        // Swallowed: logged below, as the framework's exceptions are.
     }
     chart::logException("OstrelDLL::loadOstrelDLL");
     return FALSE;
@@ -208,6 +209,7 @@ KXBool OstrelDLL::unloadOstrelDLL()
     } catch (CException* thrown) {
         thrown->Delete();
     } catch (...) {
+        // Swallowed: logged below, as the framework's exceptions are.
     }
     chart::logException("OstrelDLL::unloadOstrelDLL");
     return FALSE;

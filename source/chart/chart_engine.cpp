@@ -227,6 +227,7 @@ KXBool PGDLL::loadPGDLL()
     } catch (CException* thrown) {
         thrown->Delete();
     } catch (...) {
+        // Swallowed: logged below, as the framework's exceptions are.
     }
     chart::logException("PGDLL::loadPGDLL");
     return FALSE;
@@ -251,6 +252,7 @@ KXBool PGDLL::unloadPGDLL(short deleteLoader)
     } catch (CException* thrown) {
         thrown->Delete();
     } catch (...) {
+        // Swallowed: logged below, as the framework's exceptions are.
     }
     chart::logException("PGDLL::unloadPGDLL");
     return FALSE;
@@ -301,7 +303,7 @@ namespace KXLib300 {
 
 void GetRamFileNameEx(_RamFile* file, KXString* psFileName)
 {
-    KX_ASSERT(psFileName != NULL);
+    KX_VERIFY_TEXT(psFileName != nullptr, "psFileName != NULL");
     if (!psFileName)
         return;
     const wchar_t* name = nullptr;

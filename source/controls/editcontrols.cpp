@@ -5,6 +5,7 @@
 
 #include <kxlib/kxlocale.h>
 #include <kxlib/kxstrutil.h>
+#include <kxlib/kxtwips.h>
 
 #include <cerrno>
 #include <climits>
@@ -35,8 +36,6 @@ namespace {
 constexpr wchar_t kPlainPoint = L'.';
 constexpr wchar_t kMinus = L'-';
 constexpr wchar_t kReplacement = L'_';
-constexpr double kTwipsPerInch = 1440.0;
-constexpr double kTwipsPerCentimetre = 567.0;
 
 /// The decimal separator of the library's number locale; "." when it cannot be read.
 wchar_t localisedPoint()
@@ -220,7 +219,7 @@ void KXFloatEdit::OnChar(UINT nChar, UINT, UINT)
 
 void KXTwipEdit::setTwip(long twips, WORD decimals)
 {
-    const double perUnit = m_unitType == kTwipEditInches ? kTwipsPerInch : kTwipsPerCentimetre;
+    const double perUnit = m_unitType == kTwipEditInches ? TwipsPerInch : TwipsPerCentimetre;
     setFloat(twips / perUnit, decimals);
 }
 
@@ -232,7 +231,7 @@ short KXTwipEdit::getTwip(long* pValue)
     double number = 0;
     if (!getFloat(&number))
         return FALSE;
-    const double perUnit = m_unitType == kTwipEditInches ? kTwipsPerInch : kTwipsPerCentimetre;
+    const double perUnit = m_unitType == kTwipEditInches ? TwipsPerInch : TwipsPerCentimetre;
     const double twips = std::trunc(number * perUnit + 0.5);
     // A length beyond a long would be converted to an undefined value and taken as read.
     if (!std::isfinite(twips) || twips > LONG_MAX || twips < LONG_MIN)

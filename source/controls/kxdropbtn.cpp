@@ -77,9 +77,9 @@ void KXDropDownButton::DrawItem(DRAWITEMSTRUCT* item)
     CDC16 draw(&dc, m_colours);
     CRect arrow = m_arrowRect;
     arrow.OffsetRect(item->rcItem.left, item->rcItem.top);
-    unsigned flags = m_imageMode == 1 ? 3 : 4;
+    unsigned flags = m_imageMode == imageTransparent ? CDC16::imageTransparentBitmap : CDC16::imageOpaqueBitmap;
     if ((item->itemState & ODS_DISABLED) && !(m_Style & CIB_StyleNoFeedback))
-        flags = 0x23;
+        flags = CDC16::imageEmbossed | CDC16::imageTransparentBitmap;
     draw.DrawImage(&arrow, m_arrow, flags);
     dc.Detach();
 }
@@ -130,14 +130,14 @@ void KXDropDownButton::OnLButtonUp(UINT keys, CPoint point)
     CRect client;
     GetClientRect(&client);
     if (m_pressedOnButton && client.PtInRect(point))
-        dropDownNotify(0, 0xFFFFFFFF);
+        dropDownNotify(0, KXDropDownButtonPart);
     m_pressedOnButton = 0;
 }
 
 void KXDropDownButton::OnKeyUp(UINT key, UINT repeats, UINT flags)
 {
     if (key == VK_SPACE || key == VK_RETURN)
-        dropDownNotify(0, 0xFFFFFFFF);
+        dropDownNotify(0, KXDropDownButtonPart);
     KXImageButton::OnKeyUp(key, repeats, flags);
 }
 

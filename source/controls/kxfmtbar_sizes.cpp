@@ -1,6 +1,7 @@
 // The font-size combo: sizes in points on screen, in twips for the host.
 #include <kxlib/kxfmtbar.h>
 #include <kxlib/kxstrutil.h>
+#include <kxlib/kxtwips.h>
 
 #include "controls/font_enum.h"
 #include "core/kxassert.h"
@@ -8,14 +9,13 @@
 #include <kxframe/dc.h>
 
 #include <climits>
+#include <cmath>
 #include <cwchar>
 
 namespace KXLib300 {
 
 namespace {
 
-constexpr int kTwipsPerPoint = 20;
-constexpr int kTwipsPerInch = 1440;
 constexpr int kEmptySize = -1;
 constexpr int kNoNumber = -2;
 constexpr size_t kPointTextSize = 16;
@@ -42,7 +42,7 @@ void KXFontSizeToolbarCombo::TwipsToPointString(wchar_t* buffer, size_t size, in
     buffer[0] = L'\0';
     if (twips < 0)
         return;
-    const int points = static_cast<int>(static_cast<float>(twips) / kTwipsPerPoint + 0.5f);
+    const int points = static_cast<int>(std::lround(static_cast<float>(twips) / TwipsPerPoint));
     _snwprintf(buffer, size, L"%d", points);
     buffer[size - 1] = L'\0';
 }
@@ -62,7 +62,7 @@ int KXFontSizeToolbarCombo::GetTwipSize()
     if (points < 0)
         return 0;
     // A size too large for an int stays the largest one, rather than wrapping round to a negative status.
-    const double twips = points * kTwipsPerPoint;
+    const double twips = points * TwipsPerPoint;
     return twips < static_cast<double>(INT_MAX) ? static_cast<int>(twips) : INT_MAX;
 }
 
@@ -81,7 +81,7 @@ void KXFontSizeToolbarCombo::InsertSize(int pixels)
     // Without a device resolution there is nothing to convert by.
     if (!KX_VERIFY_TEXT(pixels > 0, "nSize > 0") || !KX_VERIFY(m_verticalResolution > 0))
         return;
-    const int twips = ::MulDiv(pixels, kTwipsPerInch, m_verticalResolution);
+    const int twips = ::MulDiv(pixels, TwipsPerInch, m_verticalResolution);
     wchar_t text[kPointTextSize];
     TwipsToPointString(text, kPointTextSize, twips);
     if (FindStringExact(-1, text) != CB_ERR)

@@ -144,9 +144,9 @@ void KXImageButton::closeTheme()
 void KXImageButton::applyOptions(const KXString& options)
 {
     if (hasLetter(options, L'I'))
-        m_imageMode = 1;
+        m_imageMode = imageTransparent;
     if (hasLetter(options, L'M'))
-        m_imageMode = 0;
+        m_imageMode = imageOpaque;
     for (const Letter& letter : kStyleLetters) {
         if (!hasLetter(options, letter.letter))
             continue;
@@ -173,11 +173,11 @@ int KXImageButton::AutoLoad(UINT id, CWnd* parent)
     m_windowStyle = GetStyle();
     m_windowExStyle = GetExStyle();
     if (m_windowStyle & BS_ICON)
-        m_imageMode = 1;
+        m_imageMode = imageTransparent;
     if (m_windowStyle & BS_BITMAP)
-        m_imageMode = 0;
+        m_imageMode = imageOpaque;
     if ((m_Style & CIB_StyleEdgeMask) == 0)
-        m_Style = (m_windowStyle & BS_FLAT) ? 2 : (CIB_StyleFixedSize | 1);
+        m_Style = (m_windowStyle & BS_FLAT) ? CIB_StyleEdgeBump : (CIB_StyleFixedSize | CIB_StyleEdgeRaised);
 
     CString text;
     GetWindowText(text);
@@ -224,7 +224,7 @@ int KXImageButton::LoadBitmaps(const wchar_t* name)
     CDC16 measure;
     measure.SetTiling(tiling[0], tiling[1], tiling[2], tiling[3], tiling[4]);
     CRect size;
-    measure.GetBitmapSize(m_hImage, &size, 0);
+    measure.GetBitmapSize(m_hImage, &size, CDC16::bitmapTileSize);
     m_rImage = CRect(0, 0, size.Width(), size.Height());
     SizeToContent();
     return 1;

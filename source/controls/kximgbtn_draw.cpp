@@ -28,6 +28,12 @@ namespace {
 
 constexpr COLORREF kLookDefault = 0xFFFFFFFF;
 
+// The button's edges, from the drawer's outer and inner halves.
+constexpr unsigned kRaisedEdge = CDC16::edgeRaisedOuter | CDC16::edgeRaisedInner;
+constexpr unsigned kSunkenEdge = CDC16::edgeSunkenOuter | CDC16::edgeSunkenInner;
+constexpr unsigned kBumpEdge = CDC16::edgeRaisedOuter | CDC16::edgeSunkenInner;
+constexpr unsigned kEtchedEdge = CDC16::edgeSunkenOuter | CDC16::edgeRaisedInner;
+
 void drawHotHighlight(CDC* dc, const CRect& rect)
 {
     KXThemeFactory* factory = KXThemeFactory::Instance();
@@ -71,7 +77,7 @@ void KXImageButton::DrawItem(DRAWITEMSTRUCT* item)
     }
     if (noFeedback)
         pushed = false;
-    const unsigned disabledBit = (item->itemState & ODS_DISABLED) && !noFeedback ? 0x20 : 0;
+    const unsigned disabledBit = (item->itemState & ODS_DISABLED) && !noFeedback ? CDC16::imageEmbossed : 0;
 
     bool drewThemed = false;
     if (themed()) {
@@ -106,24 +112,26 @@ void KXImageButton::DrawItem(DRAWITEMSTRUCT* item)
             } else {
                 styles->DrawThemeBackground(m_hTheme, dc, BP_PUSHBUTTON, state, &content, &clip);
             }
-            draw.DrawImage(&image, m_hImage, disabledBit | 3);
+            draw.DrawImage(&image, m_hImage, disabledBit | CDC16::imageTransparentBitmap);
         }
     }
     if (!drewThemed && (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) {
         if (!(m_Style & CIB_StyleNoFill))
-            draw.DrawEdge(&frame, 0, pushed ? 0x100 : 0x200);
+            draw.DrawEdge(&frame, 0, pushed ? CDC16::edgeFillAlternate : CDC16::edgeFillFace);
         if (selected && !(m_Style & CIB_StyleNoPushShift) && !noFeedback)
             image.OffsetRect(1, 1);
-        const unsigned flags = disabledBit ? 0x23 : m_imageMode == 1 ? 3 : 4;
+        const unsigned flags = disabledBit                       ? CDC16::imageEmbossed | CDC16::imageTransparentBitmap
+                               : m_imageMode == imageTransparent ? CDC16::imageTransparentBitmap
+                                                                 : CDC16::imageOpaqueBitmap;
         draw.DrawImage(&image, m_hImage, flags);
         if (!(m_Style & CIB_StyleNoEdge)) {
-            const bool bump = (m_Style & CIB_StyleEdgeMask) == 2;
-            const unsigned edge = bump ? (pushed ? 6 : 9) : (pushed ? 10 : 5);
-            unsigned sides = 15;
+            const bool bump = (m_Style & CIB_StyleEdgeMask) == CIB_StyleEdgeBump;
+            const unsigned edge = bump ? (pushed ? kEtchedEdge : kBumpEdge) : (pushed ? kSunkenEdge : kRaisedEdge);
+            unsigned sides = CDC16::sideAll;
             if (m_Style & CIB_StyleSoftCorners)
-                sides |= 0x80;
+                sides |= CDC16::edgeNoCorners;
             if (m_Style & CIB_StyleOutline)
-                sides |= 0x40;
+                sides |= CDC16::edgeFrame;
             CRect edgeRect = content;
             draw.DrawEdge(&edgeRect, edge, sides);
         }

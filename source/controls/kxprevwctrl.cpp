@@ -10,6 +10,7 @@
 #include <kxframe/dc.h>
 #include <kxframe/message_map.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace KXLib300 {
@@ -106,9 +107,9 @@ CSize fitted(CSize client, WORD xExtent, WORD yExtent)
     if (client.cx && client.cy && xExtent && yExtent) {
         const double ratio = double(xExtent) / yExtent;
         if (client.cx > client.cy * ratio)
-            size = CSize(static_cast<int>(client.cy * ratio + 0.5), client.cy);
+            size = CSize(static_cast<int>(std::lround(client.cy * ratio)), client.cy);
         else
-            size = CSize(client.cx, static_cast<int>(client.cx / ratio + 0.5));
+            size = CSize(client.cx, static_cast<int>(std::lround(client.cx / ratio)));
     }
     return CSize(std::max(1L, size.cx), std::max(1L, size.cy));
 }

@@ -255,7 +255,7 @@ void KXHueSatValue::getRGBA(int* r, int* g, int* b, int* a)
 {
     double rd, gd, bd;
     getRGB(&rd, &gd, &bd);
-    const auto byte = [](double component) { return static_cast<int>(component * 255.0 + 0.5); };
+    const auto byte = [](double component) { return static_cast<int>(std::lround(component * 255.0)); };
     *r = byte(rd);
     *g = byte(gd);
     *b = byte(bd);
@@ -276,7 +276,7 @@ COLORREF KXHueSatValue::getColorRef()
 {
     int r, g, b;
     getRGB(&r, &g, &b);
-    return static_cast<COLORREF>(r + 256 * g + 65536 * b);
+    return static_cast<COLORREF>(r) + 256 * static_cast<COLORREF>(g) + 65536 * static_cast<COLORREF>(b);
 }
 
 KXARGB KXHueSatValue::getARGB()

@@ -181,7 +181,8 @@ CBrush* KXToolBar::GetBackgroundBrush()
         return nullptr;
     wchar_t className[1024];
     WNDCLASSW windowClass{};
-    if (!::GetClassNameW(m_hWnd, className, 1024) || !::GetClassInfoW(AfxGetInstanceHandle(), className, &windowClass))
+    if (!::GetClassNameW(m_hWnd, className, static_cast<int>(std::size(className))) ||
+        !::GetClassInfoW(AfxGetInstanceHandle(), className, &windowClass))
         return nullptr;
     return CBrush::FromHandle(windowClass.hbrBackground);
 }

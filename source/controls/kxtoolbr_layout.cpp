@@ -93,6 +93,8 @@ CSize KXToolBar::CalcLayout(DWORD mode, int length)
     CalcInsideRect(margins, (mode & LM_HORZ) != 0);
     size.cx -= margins.Width();
     size.cy -= margins.Height();
+    // The buttons are laid out above; the bar adds only its least size, not the toolbar's own layout.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     const CSize least = CControlBar::CalcFixedLayout((mode & LM_STRETCH) != 0, (mode & LM_HORZ) != 0);
     return CSize(std::max(size.cx, least.cx), std::max(size.cy, least.cy));
 }

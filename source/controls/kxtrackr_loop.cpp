@@ -89,7 +89,7 @@ struct KXTracker::Loop
             ::ReleaseCapture();
         AfxUnlockTempMaps();
     }
-    CDC* dc() { return drawing->get(); }
+    CDC* dc() { return drawing->get(); } // NOLINT(bugprone-unchecked-optional-access): only while drawing
 
     const int handle;
     CWnd* const window;
@@ -338,6 +338,7 @@ bool KXTwoPhaseTracker::phaseStep(Loop& loop, const MSG& message)
     return redrawStep(loop, message, old, false);
 }
 
+// NOLINTNEXTLINE(bugprone-virtual-near-miss): the two-phase loop, beside the base's TrackHandle
 BOOL KXTwoPhaseTracker::trackHandle(int handle, CWnd* window, CPoint point, CWnd* clipTo)
 {
     KX_ASSERT(handle >= 0);

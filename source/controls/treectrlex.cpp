@@ -2,6 +2,7 @@
 #include <kxlib/treectrlex.h>
 
 #include "core/kxassert.h"
+#include "system/key_state.h"
 
 namespace KXLib300 {
 
@@ -22,11 +23,6 @@ namespace {
 
 /// The part of a notification's action that says expand, collapse or toggle.
 constexpr UINT kExpandActions = 0x0003;
-
-bool keyHeld(int key)
-{
-    return (GetKeyState(key) & 0x8000) != 0;
-}
 
 } // namespace
 
@@ -249,7 +245,7 @@ void CTreeCtrlEx::OnKeyDown(UINT key, UINT, UINT)
         Default();
         return;
     }
-    const bool shift = keyHeld(VK_SHIFT);
+    const bool shift = isKeyDown(VK_SHIFT);
     const HTREEITEM caret = GetSelectedItem();
     if (key == VK_LEFT || key == VK_RIGHT) {
         Default();
@@ -265,7 +261,7 @@ void CTreeCtrlEx::OnKeyDown(UINT key, UINT, UINT)
         m_hSelectAnchor = now;
         return;
     }
-    if (keyHeld(VK_CONTROL)) {
+    if (isKeyDown(VK_CONTROL)) {
         Default();
         return;
     }

@@ -6,6 +6,10 @@
 
 namespace KXLib300 {
 
+/// A time of day counts seconds since midnight.
+inline constexpr long kSecondsPerMinute = 60;
+inline constexpr long kSecondsPerHour = 60 * kSecondsPerMinute;
+
 inline DateTime operator-(const DateTime& dateTime, double days)
 {
     return dateTime + -days;

@@ -2,12 +2,20 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace KXLib300::decimal {
 namespace {
 
-/// Every digit of |value|: a double has at most 1074 binary places after the point, so as many decimal places
-/// write it exactly.
+using Limits = std::numeric_limits<double>;
+/// A double has at most 1074 binary places after the point (its smallest subnormal is 2^-1074), so as many decimal
+/// places write it exactly.
+constexpr int kMostPlaces = Limits::digits - Limits::min_exponent;
+/// The whole digits of the largest double, its point and its most places, with room to spare.
+constexpr int kLongestFixed = 1500;
+static_assert(Limits::max_exponent10 + 2 + kMostPlaces < kLongestFixed);
+
+/// Every digit of |value|.
 Digits exact(double value)
 {
     Digits result;
@@ -17,8 +25,8 @@ Digits exact(double value)
         return result;
     int exponent = 0;
     std::frexp(value, &exponent);
-    const int places = std::clamp(53 - exponent, 0, 1074);
-    char text[1500];
+    const int places = std::clamp(Limits::digits - exponent, 0, kMostPlaces);
+    char text[kLongestFixed];
     const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, places).ptr;
     const std::string_view written(text, end);
     const size_t dot = written.find('.');

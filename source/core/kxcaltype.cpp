@@ -2,8 +2,8 @@
 
 #include <kxlib/kxcaltype.h>
 
-#include "init_order.h"
-#include "kxassert.h"
+#include "core/init_order.h"
+#include "core/kxassert.h"
 
 #include <kxframe/exception.h>
 #include <kxframe/sync.h>

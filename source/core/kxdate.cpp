@@ -6,8 +6,8 @@
 
 #include <kxlib/kxdate.h>
 
-#include "date_math.h"
-#include "kxassert.h"
+#include "core/date_math.h"
+#include "core/kxassert.h"
 
 #include <climits>
 
@@ -85,24 +85,24 @@ long HourMinuteSecondToTime(int hour, int minute, int second)
 {
     if (hour > 23 || minute > 59 || second > 59)
         return NoTime;
-    return hour * 3600L + minute * 60L + second;
+    return hour * kSecondsPerHour + minute * kSecondsPerMinute + second;
 }
 
 void TimeToHourMinuteSecond(long time, int& hour, int& minute, int& second)
 {
-    hour = static_cast<int>(time / 3600);
-    minute = static_cast<int>(time / 60 - 60L * hour);
-    second = static_cast<int>(time % 60);
+    hour = static_cast<int>(time / kSecondsPerHour);
+    minute = static_cast<int>((time - hour * kSecondsPerHour) / kSecondsPerMinute);
+    second = static_cast<int>(time % kSecondsPerMinute);
 }
 
 void TimeToHours(long time, int& hours)
 {
-    hours = static_cast<int>(time / 3600);
+    hours = static_cast<int>(time / kSecondsPerHour);
 }
 
 void TimeToMinutes(long time, int& minutes)
 {
-    minutes = static_cast<int>(time / 60);
+    minutes = static_cast<int>(time / kSecondsPerMinute);
 }
 
 long NormalizeTime(long time)

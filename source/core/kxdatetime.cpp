@@ -3,8 +3,8 @@
 #include <kxlib/kxdate.h>
 #include <kxlib/kxstrutil.h>
 
-#include "date_math.h"
-#include "kxassert.h"
+#include "core/date_math.h"
+#include "core/kxassert.h"
 
 namespace KXLib300 {
 

@@ -123,7 +123,9 @@ KXErrorInfo* newRecord(KXReturn code, std::optional<unsigned long> line, const c
         afx::succeeds([&] { logNewError(code, file, line, detail); });
     }
     if (KXErrorInfo* made =
-            allocateRecord([&] { return new KXErrorInfo(code, line.value_or(0), file, previous, detail); }))
+            // The framework's new-handler throws its memory exception, which allocateRecord catches.
+            // NOLINTNEXTLINE(bugprone-unhandled-exception-at-new)
+        allocateRecord([&] { return new KXErrorInfo(code, line.value_or(0), file, previous, detail); }))
         return made;
     return previous ? previous : &memoryFullRecord;
 }
@@ -288,15 +290,15 @@ namespace {
 
 /// The oldest record of the chain from `newest` that has a text, else `newest`; `text` brings back the text.
 template <class TextOf>
-const KXErrorInfo& oldestWithText(const KXErrorInfo& newest, KXString& text, TextOf&& textOf)
+const KXErrorInfo* oldestWithText(const KXErrorInfo* newest, KXString& text, TextOf&& textOf)
 {
     std::vector<const KXErrorInfo*> records;
-    for (const KXErrorInfo* record = &newest; record; record = record->getPrev())
+    for (const KXErrorInfo* record = newest; record; record = record->getPrev())
         records.push_back(record);
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
         text = textOf(**record);
         if (!text.IsEmpty())
-            return **record;
+            return *record;
     }
     text.Empty();
     return newest;
@@ -306,15 +308,15 @@ const KXErrorInfo& oldestWithText(const KXErrorInfo& newest, KXString& text, Tex
 
 KXReturn KXErrorInfo::findErrorCodeWithErrorString(KXString& message) const
 {
-    return oldestWithText(*this, message, [](const KXErrorInfo& record) { return record.getErrorString(); }).getCode();
+    return oldestWithText(this, message, [](const KXErrorInfo& record) { return record.getErrorString(); })->getCode();
 }
 
 KXReturn KXErrorInfo::findErrorCodeWithErrorString(LANGID language, KXString& message, KXString& detail) const
 {
-    const KXErrorInfo& found =
-        oldestWithText(*this, message, [&](const KXErrorInfo& record) { return record.getErrorString(language); });
-    detail = message.IsEmpty() ? KXString() : found.getErrorDetailString(language);
-    return found.getCode();
+    const KXErrorInfo* found =
+        oldestWithText(this, message, [&](const KXErrorInfo& record) { return record.getErrorString(language); });
+    detail = message.IsEmpty() ? KXString() : found->getErrorDetailString(language);
+    return found->getCode();
 }
 
 namespace {

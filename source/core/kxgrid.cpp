@@ -13,7 +13,7 @@ KXObjectGrid::KXObjectGrid(unsigned short rows, unsigned short columns)
         const bool added = afx::succeeds([&] {
             auto cells = std::make_unique<KXObjectArray>(columns);
             if (m_rows.add(cells.get()))
-                cells.release();
+                static_cast<void>(cells.release()); // the grid owns the row now
             else
                 AfxThrowMemoryException();
         });
@@ -44,7 +44,7 @@ KXBool KXObjectGrid::addRow(unsigned short row)
         auto cells = std::make_unique<KXObjectArray>(getNCols());
         if (!m_rows.insert(cells.get(), row))
             AfxThrowMemoryException();
-        cells.release();
+        static_cast<void>(cells.release()); // the grid owns the row now
     });
 }
 

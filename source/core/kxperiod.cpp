@@ -2,13 +2,14 @@
 
 #include <kxlib/kxperiod.h>
 
-#include "kxassert.h"
+#include "core/date_math.h"
+#include "core/kxassert.h"
 
 namespace KXLib300 {
 
 namespace {
 
-constexpr long kNoon = 12 * 3600;
+constexpr long kNoon = 12 * kSecondsPerHour;
 constexpr long kLastDate = 5373483; // 31 December 9999
 
 struct YearMonthDay
@@ -86,11 +87,11 @@ long timePeriodIndex(long time, TimePeriodKind kind)
 {
     switch (kind) {
     case TimePeriodMinute:
-        return time / 60;
+        return time / kSecondsPerMinute;
     case TimePeriodHour:
-        return time / 3600;
+        return time / kSecondsPerHour;
     case TimePeriodHalfDay:
-        return time / 3600 > 11;
+        return time >= kNoon;
     default:
         return time;
     }
@@ -166,12 +167,12 @@ void GetTimePeriod(long time, TimePeriodKind kind, long& first, long& last)
     KX_ASSERT(isTimeKind(kind));
     switch (kind) {
     case TimePeriodMinute:
-        first = time - time % 60;
-        last = first + 59;
+        first = time - time % kSecondsPerMinute;
+        last = first + kSecondsPerMinute - 1;
         return;
     case TimePeriodHour:
-        first = time - time % 3600;
-        last = first + 3599;
+        first = time - time % kSecondsPerHour;
+        last = first + kSecondsPerHour - 1;
         return;
     case TimePeriodHalfDay:
         first = time >= kNoon ? kNoon : 0;

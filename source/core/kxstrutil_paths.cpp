@@ -16,7 +16,7 @@ void putPart(wchar_t* buffer, unsigned long size, std::wstring_view part)
     if (!buffer || size == 0)
         return;
     const size_t count = std::min({part.size(), kPartLimit, size_t{size} - 1});
-    std::wmemcpy(buffer, part.data(), count);
+    std::wmemcpy(buffer, part.data(), count); // NOLINT(bugprone-suspicious-stringview-data-usage): count units
     buffer[count] = L'\0';
 }
 

@@ -2,12 +2,14 @@
 #include <kxlib/kxsurrogate.h>
 
 #include "core/kxassert.h"
+#include "core/utf16.h"
 
 namespace KXLib300 {
 namespace {
 
-constexpr KXCodePoint kFirstSupplementary = 0x10000;
-constexpr KXCodePoint kLastCodePoint = 0x10FFFF;
+using utf16::kFirstSupplementary;
+using utf16::kLastBasic;
+using utf16::kLastCodePoint;
 
 std::optional<WORD> characterType(KXCodePoint codePoint)
 {
@@ -20,7 +22,7 @@ std::optional<WORD> characterType(KXCodePoint codePoint)
 
 bool hasType(KXCodePoint codePoint, WORD wanted)
 {
-    if (codePoint > 0xFFFF)
+    if (codePoint > kLastBasic)
         return false;
     const std::optional<WORD> type = characterType(codePoint);
     return type && (*type & wanted) != 0;
@@ -144,10 +146,10 @@ void KXCodePointMakeReverse(KXString& text)
 
 KXString KXConvertCodePointToKXString(KXCodePoint codePoint)
 {
-    const unsigned long utf16 = KXConvertCodePointToUTF16(codePoint);
-    if (utf16 <= 0xFFFF)
-        return KXString(static_cast<wchar_t>(utf16), 1);
-    const wchar_t pair[] = {static_cast<wchar_t>(utf16 >> 16), static_cast<wchar_t>(utf16 & 0xFFFF)};
+    const unsigned long packed = KXConvertCodePointToUTF16(codePoint);
+    if (packed <= kLastBasic)
+        return KXString(static_cast<wchar_t>(packed), 1);
+    const wchar_t pair[] = {static_cast<wchar_t>(packed >> 16), static_cast<wchar_t>(packed & 0xFFFF)};
     return KXString(pair, 2);
 }
 
@@ -158,7 +160,7 @@ KXCodePoint KXConvertUTF16ToCodePoint(unsigned long value)
     const unsigned long high = value >> 16, low = value & 0xFFFF;
     if (!KX_VERIFY(KXIsHighSurrogateChar(high) && KXIsLowSurrogateChar(low)))
         return KXReplacementCodePoint;
-    return (high - 0xD800) * 0x400 + (low - 0xDC00) + kFirstSupplementary;
+    return utf16::combine(high, low);
 }
 
 unsigned long KXConvertCodePointToUTF16(KXCodePoint codePoint)
@@ -167,8 +169,7 @@ unsigned long KXConvertCodePointToUTF16(KXCodePoint codePoint)
         return KXReplacementCodePoint;
     if (codePoint < kFirstSupplementary)
         return codePoint;
-    const unsigned long offset = codePoint - kFirstSupplementary;
-    return ((0xD800 + offset / 0x400) << 16) | (0xDC00 + offset % 0x400);
+    return (static_cast<unsigned long>(utf16::highOf(codePoint)) << 16) | utf16::lowOf(codePoint);
 }
 
 int KXIsSpace(KXCodePoint codePoint)

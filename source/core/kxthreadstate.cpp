@@ -112,7 +112,7 @@ void KXModule::freeThreadSlot()
 KX_THREAD_STATE* KxGetThreadState()
 {
     const KXModule* module = KXModule::GetModule();
-    KX_ASSERT(module != 0);
+    KX_VERIFY_TEXT(module != nullptr, "module != 0");
     return module ? module->getThreadState() : nullptr;
 }
 

@@ -41,10 +41,13 @@ struct EncodedByte
 bool convertWhole(std::wstring_view text, std::vector<EncodedByte>& bytes)
 {
     const int length = static_cast<int>(text.size());
+    // The length goes with the text, which need not end in a terminator.
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
     if (size <= 0)
         return false;
     std::string converted(static_cast<size_t>(size), '\0');
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
     if (WideCharToMultiByte(CP_UTF8, 0, text.data(), length, converted.data(), size, nullptr, nullptr) != size)
         return false;
     for (const char byte : converted)
@@ -126,14 +129,13 @@ KXString URLEncode(const KXString& text, int safeSet, int codePage, const KXStri
         out.reserve(bytes.size() * 3);
         for (const auto [byte, approximated] : bytes) {
             const bool ascii = byte < 0x80;
+            const bool forced = approximated || (ascii && inSet(force, byte));
             const bool kept =
                 ascii && (inSet(keep, byte) || kAlwaysKept.find(static_cast<char>(byte)) != std::string_view::npos ||
                           safe.find(static_cast<char>(byte)) != std::string_view::npos);
-            if (approximated || (ascii && inSet(force, byte)))
-                escape(out, byte);
-            else if (kept)
+            if (!forced && kept)
                 out += static_cast<wchar_t>(byte);
-            else if (byte == ' ' && safeSet == KXURLSafeForm)
+            else if (!forced && byte == ' ' && safeSet == KXURLSafeForm)
                 out += L'+';
             else
                 escape(out, byte);

@@ -38,7 +38,7 @@ void CWebFolderCtrlMgr::Create(CWnd* parent, RECT comboRect, RECT listRect, cons
         return;
     m_parent = parent;
     m_combo.CreateEx(WS_EX_NOPARENTNOTIFY, L"COMBOBOX", nullptr, WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST, comboRect,
-                     parent, 0xFFFF);
+                     parent, filepanel::kUnnumberedControl);
     KXString text;
     text.LoadString(IDS_PLACES_WEB_FOLDERS);
     m_combo.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));

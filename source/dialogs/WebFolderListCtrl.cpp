@@ -2,6 +2,7 @@
 #include <kxlib/WebFolderListCtrl.h>
 
 #include "dialogs/file_dialog_panel.h"
+#include "system/key_state.h"
 
 #include <kxlib/ids/dialogs.h>
 #include <kxlib/kxstrutil.h>
@@ -137,7 +138,7 @@ BOOL CWebFolderListCtrl::Create(const RECT& rect, CWnd* parent, DWORD style)
     m_parent = parent;
     if (!CListCtrl::Create(style | WS_TABSTOP | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_HSCROLL |
                                LVS_EDITLABELS | LVS_SHAREIMAGELISTS | LVS_SINGLESEL,
-                           rect, parent, 0xFFFF))
+                           rect, parent, filepanel::kUnnumberedControl))
         return FALSE;
     ModifyStyleEx(0, WS_EX_CLIENTEDGE);
     SetExtendedStyle(LVS_EX_HEADERDRAGDROP | LVS_EX_INFOTIP);
@@ -313,7 +314,7 @@ void CWebFolderListCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
     // The list wants every key, Return included, so it moves the focus on Tab itself.
     if (key == VK_TAB && m_parent)
-        m_parent->PostMessage(WM_NEXTDLGCTL, (::GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+        m_parent->PostMessage(WM_NEXTDLGCTL, isKeyDown(VK_SHIFT) ? 1 : 0, 0);
     CListCtrl::OnKeyDown(key, repeat, flags);
 }
 

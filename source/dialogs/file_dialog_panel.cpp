@@ -55,6 +55,11 @@ HWND findDescendant(HWND window, int id)
 
 namespace {
 
+/// The places bar's pictures are icons of this many pixels a side.
+constexpr int kPlaceIconSize = 32;
+/// A toolbar string list ends in two nulls; a label is kept to this many characters.
+constexpr int kLongestPlaceLabel = 254;
+
 void moveBelow(HWND container, HWND reference, int edge, int growX, int growY, HWND skip)
 {
     for (HWND child = ::GetWindow(container, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -156,10 +161,10 @@ bool navigateToDesktop(HWND dialog)
 
 void initPlacesBar(CWnd& bar, CImageList& images)
 {
-    bar.SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(32, 32));
+    bar.SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(kPlaceIconSize, kPlaceIconSize));
     bar.SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
     images.DeleteImageList();
-    images.Create(32, 32, ILC_COLORDDB | ILC_MASK, 10, 1);
+    images.Create(kPlaceIconSize, kPlaceIconSize, ILC_COLORDDB | ILC_MASK, 10, 1);
     bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
 }
 
@@ -167,12 +172,11 @@ void makePlacesButton(CWnd& bar, CImageList& images, TBBUTTON& button, int comma
 {
     KXString text;
     text.LoadString(label);
-    // A toolbar string list ends in two nulls; a label is kept to 254 characters.
-    std::wstring strings(text.Left(254).GetString());
+    std::wstring strings(text.Left(kLongestPlaceLabel).GetString());
     strings.push_back(L'\0');
     const LRESULT stringIndex = bar.SendMessage(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(strings.c_str()));
     const HICON picture = static_cast<HICON>(::LoadImageW(resourceModuleOf(icon, RT_GROUP_ICON), MAKEINTRESOURCEW(icon),
-                                                          IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+                                                          IMAGE_ICON, kPlaceIconSize, kPlaceIconSize, LR_DEFAULTCOLOR));
     const int image = picture ? images.Add(picture) : -1;
     if (picture)
         ::DestroyIcon(picture);

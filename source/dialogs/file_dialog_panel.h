@@ -20,6 +20,8 @@ constexpr int kFirstOtherButton = 40965;
 constexpr int kLastOtherButton = 40971;
 /// The system's own places bar, in the window made for the larger OPENFILENAME.
 constexpr int kSystemPlacesBar = 1184;
+/// The id of a control of the panel that nothing looks up by id.
+constexpr UINT kUnnumberedControl = 0xFFFF;
 
 /// How the system's controls follow the window's right edge: the buttons move, the name box and type combo widen.
 extern const ControlSizingInfo kFileDialogLayout[];

@@ -4,6 +4,7 @@
 #include <kxlib/kxuxtheme.h>
 
 #include "core/kxassert.h"
+#include "dialogs/system_command.h"
 
 #include <kxframe/dc.h>
 #include <kxframe/resource_ids.h>
@@ -265,7 +266,7 @@ HBRUSH KXDialog::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
 
 void KXDialog::OnSysCommand(UINT command, LPARAM lParam)
 {
-    if ((command & 0xFFF0) == SC_CONTEXTHELP) {
+    if (isContextHelpCommand(command)) {
         SendMessage(WM_COMMANDHELP);
         return;
     }

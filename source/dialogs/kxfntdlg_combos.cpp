@@ -3,11 +3,14 @@
 #include <kxlib/kxfntdlg.h>
 #include <kxlib/kxstock.h>
 #include <kxlib/kxstrutil.h>
+#include <kxlib/kxtwips.h>
 #include <kxlib/winutil.h>
 
 #include "core/kxassert.h"
 
 #include <kxframe/dc.h>
+
+#include <cmath>
 
 namespace KXLib300 {
 
@@ -25,7 +28,6 @@ constexpr unsigned long kBoldWeight = FW_BOLD;
 constexpr DWORD_PTR kItalicBit = 0x10000;
 constexpr DWORD_PTR kWeightBits = 0xFFFF;
 constexpr DWORD kFontTypeBits = RASTER_FONTTYPE | DEVICE_FONTTYPE | TRUETYPE_FONTTYPE;
-constexpr int kTwipsPerPoint = 20;
 
 struct StandardStyle
 {
@@ -65,12 +67,14 @@ KXFaceNameCombo::KXFaceNameCombo()
 
 BOOL KXFaceNameCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    return CComboBox::OnChildNotify(message, wParam, lParam, result);
+    // In a dialog the plain combo answers, not the toolbar combo.
+    return CComboBox::OnChildNotify(message, wParam, lParam, result); // NOLINT(bugprone-parent-virtual-call)
 }
 
 BOOL KXFaceNameCombo::PreTranslateMessage(MSG* message)
 {
-    return CWnd::PreTranslateMessage(message);
+    // The toolbar combo's keys would steer the frame; a dialog keeps its own.
+    return CWnd::PreTranslateMessage(message); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void KXFaceNameCombo::PreSubclassWindow()
@@ -91,12 +95,14 @@ void KXFaceNameCombo::PreSubclassWindow()
 
 BOOL KXFontSizeCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    return CComboBox::OnChildNotify(message, wParam, lParam, result);
+    // In a dialog the plain combo answers, not the toolbar combo.
+    return CComboBox::OnChildNotify(message, wParam, lParam, result); // NOLINT(bugprone-parent-virtual-call)
 }
 
 BOOL KXFontSizeCombo::PreTranslateMessage(MSG* message)
 {
-    return CWnd::PreTranslateMessage(message);
+    // The toolbar combo's keys would steer the frame; a dialog keeps its own.
+    return CWnd::PreTranslateMessage(message); // NOLINT(bugprone-parent-virtual-call)
 }
 
 BOOL KXFontSizeCombo::OnEditChange()
@@ -131,7 +137,7 @@ void KXFontSizeCombo::notifyFontSizeChange(KXString text)
     KXBool valid = FALSE;
     const double points = StrToFloatLocalised(text, &valid, FALSE, 0);
     if (valid && points > 0)
-        owner->SendMessage(KXMsgFontSizeChanged, static_cast<WPARAM>(static_cast<int>(points * kTwipsPerPoint + 0.5)));
+        owner->SendMessage(KXMsgFontSizeChanged, static_cast<WPARAM>(std::lround(points * TwipsPerPoint)));
 }
 
 void KXFontStyleCombo::insertStyle(int index, const wchar_t* name, unsigned long weight, short italic)

@@ -3,8 +3,9 @@
 #include <kxlib/kxdialog.h>
 #include <kxlib/kxpropsheet.h>
 
-#include "../core/kxassert.h"
-#include "sheet_layout.h"
+#include "core/kxassert.h"
+#include "dialogs/sheet_layout.h"
+#include "dialogs/system_command.h"
 
 #include <kxframe/resource_ids.h>
 
@@ -236,7 +237,7 @@ void KXPropertySheet::OnContextMenu(CWnd* window, CPoint)
 
 void KXPropertySheet::OnSysCommand(UINT command, LPARAM)
 {
-    if ((command & 0xFFF0) == SC_CONTEXTHELP) {
+    if (isContextHelpCommand(command)) {
         SendMessage(sheet::kCommandHelpMessage);
         return;
     }

@@ -3,11 +3,13 @@
 #include <kxlib/kxdialog.h>
 #include <kxlib/kxpropsheetex.h>
 
-#include "../core/kxassert.h"
-#include "sheet_layout.h"
+#include "core/kxassert.h"
+#include "dialogs/sheet_layout.h"
+#include "dialogs/system_command.h"
 
 #include <kxframe/dc.h>
 
+using KXLib300::isContextHelpCommand;
 using KXLib300::SingletonDialogFont;
 namespace sheet = KXLib300::sheet;
 
@@ -405,7 +407,7 @@ void KXPropertySheetEx::hideHelpBotton()
 
 void KXPropertySheetEx::OnSysCommand(UINT command, LPARAM)
 {
-    if ((command & 0xFFF0) == SC_CONTEXTHELP) {
+    if (isContextHelpCommand(command)) {
         SendMessage(sheet::kCommandHelpMessage);
         return;
     }

@@ -4,7 +4,7 @@
 
 #include <kxframe/dc.h>
 
-#include "../core/kxassert.h"
+#include "core/kxassert.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -1,8 +1,8 @@
 // The resizable dialog: its sizing frame and grip, its controls following its size, and its remembered rectangle.
 #include <kxlib/kxsizedlg.h>
 
-#include "../core/kxassert.h"
-#include "resize_placement.h"
+#include "core/kxassert.h"
+#include "dialogs/resize_placement.h"
 
 namespace KXLib300 {
 

@@ -2,9 +2,9 @@
 // pages follow it, and its rectangle is remembered.
 #include <kxlib/kxsizedlg.h>
 
-#include "../core/kxassert.h"
-#include "resize_placement.h"
-#include "sheet_layout.h"
+#include "core/kxassert.h"
+#include "dialogs/resize_placement.h"
+#include "dialogs/sheet_layout.h"
 
 #include <kxframe/dialog_template.h>
 #include <kxframe/thread.h>

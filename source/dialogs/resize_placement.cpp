@@ -1,7 +1,7 @@
 // The icon, remembered rectangle, tracking limits and background of resizable dialogs and sheets.
-#include "resize_placement.h"
+#include "dialogs/resize_placement.h"
 
-#include "../core/kxassert.h"
+#include "core/kxassert.h"
 
 #include <kxframe/dc.h>
 

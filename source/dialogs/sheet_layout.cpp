@@ -1,7 +1,7 @@
 // The page area, page font, captions and hidden Help button of the library's property sheets.
-#include "sheet_layout.h"
+#include "dialogs/sheet_layout.h"
 
-#include "../core/kxassert.h"
+#include "core/kxassert.h"
 
 #include <kxlib/kxdialog.h>
 

@@ -181,9 +181,11 @@ void KXApp::RegisterShellFileTypes(int compat)
         if (registration.fileTypeId.IsEmpty())
             continue;
         bool written = true;
-        for (const auto& [key, value] : registration.keys)
-            if (!(written = writeDefaultValue(key, value)))
+        for (const auto& [key, value] : registration.keys) {
+            written = writeDefaultValue(key, value);
+            if (!written)
                 break;
+        }
         if (written && !registration.extension.IsEmpty())
             registerExtension(registration);
     }

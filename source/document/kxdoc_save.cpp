@@ -184,7 +184,8 @@ KXReturn KXDoc::saveHelper(const wchar_t* path, unsigned long hostValue, short h
 {
     if (!m_bCompoundFile && !m_lpRootStg) {
         KX_ASSERT(path != nullptr);
-        return CDocument::OnSaveDocument(path) ? KXRNoError : KXRMemoryFull;
+        // A document in a plain file is saved as the framework saves one, without the compound file's storage.
+        return CDocument::OnSaveDocument(path) ? KXRNoError : KXRMemoryFull; // NOLINT(bugprone-parent-virtual-call)
     }
     const SaveFlagsReset reset(*this);
     if (path)

@@ -26,7 +26,7 @@ KXReturn KXDoc::performCommand(KXCommand* command)
         main->purgeRedoStack();
         // A stack that cannot grow drops the command and keeps its index.
         if (main->undoRedoStack.add(owned.get())) {
-            owned.release();
+            static_cast<void>(owned.release()); // the stack owns the command now
             ++main->undoIndex;
         }
     } else {

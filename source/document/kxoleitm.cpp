@@ -237,7 +237,7 @@ void KXOleItem::fixAfterConvert()
 
 // Drawing.
 
-BOOL KXOleItem::draw(CDC* dc, const RECT* rect, DVASPECT aspect)
+BOOL KXOleItem::draw(CDC* dc, const RECT* rect, DVASPECT aspect) // NOLINT(bugprone-virtual-near-miss)
 {
     if (drawing)
         return TRUE;

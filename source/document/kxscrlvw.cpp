@@ -9,6 +9,7 @@
 #include <kxframe/frame.h>
 
 #include "core/kxassert.h"
+#include "system/key_state.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,7 +23,7 @@ IMPLEMENT_DYNAMIC(KXScrollView, CScrollView)
 BEGIN_MESSAGE_MAP(KXScrollView, CScrollView)
     ON_WM_SETFOCUS()
     ON_WM_SIZE()
-    ON_COMMAND(32768, &KXScrollView::OnCancelEditCntr)
+    ON_COMMAND(KXCmdCancelInPlaceEdit, &KXScrollView::OnCancelEditCntr)
     ON_WM_LBUTTONDOWN()
     ON_WM_RBUTTONDOWN()
     ON_WM_DESTROY()
@@ -159,8 +160,9 @@ void KXScrollView::setScrollSizes(TwipSize total, TwipSize page, TwipSize line)
     KX_VERIFY_TEXT(totalPixels.cx >= 0 && totalPixels.cy >= 0, "sizeInPixels.cx >= 0 && sizeInPixels.cy >= 0");
     if (IsWindows95()) {
         // Scroll positions there are 16-bit.
-        totalPixels.cx = std::min<LONG>(totalPixels.cx, 0x7FFF);
-        totalPixels.cy = std::min<LONG>(totalPixels.cy, 0x7FFF);
+        constexpr LONG kLargestPosition = SHRT_MAX;
+        totalPixels.cx = std::min<LONG>(totalPixels.cx, kLargestPosition);
+        totalPixels.cy = std::min<LONG>(totalPixels.cy, kLargestPosition);
     }
     const int oldMapMode = m_nMapMode;
     SetScrollSizes(MM_TEXT, totalPixels, pagePixels, linePixels);
@@ -372,7 +374,7 @@ void KXScrollView::FlushMouseMessages()
 {
     KXModule* module = KXModule::GetModule();
     const DWORD start = ::GetTickCount();
-    while ((::GetAsyncKeyState(VK_LBUTTON) & 0x8000) && ::GetTickCount() - start <= ::GetDoubleClickTime()) {
+    while (isKeyDownNow(VK_LBUTTON) && ::GetTickCount() - start <= ::GetDoubleClickTime()) {
         if (module)
             while (module->pumpOneMessage()) {
             }

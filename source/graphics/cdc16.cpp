@@ -10,32 +10,6 @@ namespace KXLib300 {
 
 namespace {
 
-// DrawLine's flags.
-constexpr unsigned kLineLeft = 0x8000;
-constexpr unsigned kLineRight = 0x4000;
-constexpr unsigned kLineTop = 0x2000;
-constexpr unsigned kLineBottom = 0x1000;
-constexpr unsigned kLineDiagonal = 0x200;
-constexpr unsigned kLineShortened = 0x400;
-constexpr unsigned kLineWide = 0x80;
-
-// DrawEdge's edges and flags.
-constexpr unsigned kEdgeRaisedOuter = 0x1;
-constexpr unsigned kEdgeSunkenOuter = 0x2;
-constexpr unsigned kEdgeRaisedInner = 0x4;
-constexpr unsigned kEdgeSunkenInner = 0x8;
-constexpr unsigned kSideLeft = 0x1;
-constexpr unsigned kSideTop = 0x2;
-constexpr unsigned kSideRight = 0x4;
-constexpr unsigned kSideBottom = 0x8;
-constexpr unsigned kEdgeDiagonal = 0x10;
-constexpr unsigned kEdgeFrame = 0x40;
-constexpr unsigned kEdgeNoCorners = 0x80;
-constexpr unsigned kEdgeFillAlternate = 0x100;
-constexpr unsigned kEdgeFillFace = 0x200;
-constexpr unsigned kEdgeSystemColors = 0x400;
-constexpr unsigned kEdgeWide = 0x1000;
-
 enum EdgeRole
 {
     faceFill,
@@ -46,27 +20,6 @@ enum EdgeRole
     outerDark,
     text,
     frame,
-};
-
-// DrawImage's kinds and looks.
-enum ImageKind : unsigned
-{
-    textWithoutPrefixes = 1,
-    textWithPrefixes = 2,
-    transparentBitmap = 3,
-    opaqueBitmap = 4,
-};
-constexpr unsigned kImageKindMask = 0x0F;
-constexpr unsigned kImageEtched = 0x10;
-constexpr unsigned kImageEmbossed = 0x20;
-constexpr unsigned kImageMask = 0x80;
-
-enum BitmapStyle : unsigned
-{
-    normalStyle = 0,
-    maskStyle = 1,
-    etchedStyle = 2,
-    embossedStyle = 3,
 };
 
 /// Paints the selected brush where the source is black, and leaves the target elsewhere.
@@ -210,18 +163,18 @@ int CDC16::GetBitmapSize(HBITMAP bitmap, CRect* rect, short which)
         tileRow = static_cast<short>(tileRow * tileHeight);
         tilingState = tilingByOrigin;
     }
-    if (wholeBitmap || which == 1) {
+    if (wholeBitmap || which == bitmapWhole) {
         describe();
         if (rect)
             rect->SetRect(0, 0, description.bmWidth, description.bmHeight);
-    } else if (which == 0) {
+    } else if (which == bitmapTileSize) {
         if (rect)
             rect->SetRect(0, 0, tileWidth, tileHeight);
-    } else if (which == 2) {
+    } else if (which == bitmapTileRect) {
         if (rect)
             rect->SetRect(tileColumn, tileRow, tileColumn + tileWidth, tileRow + tileHeight);
     } else {
-        KX_ASSERT(which >= 0 && which <= 2);
+        KX_ASSERT(which >= bitmapTileSize && which <= bitmapTileRect);
     }
     return read;
 }
@@ -255,23 +208,23 @@ void CDC16::DrawLine(CRect* rect, COLORREF color, unsigned flags)
     if (!dc || !rect)
         return;
     CPen pen;
-    if (!pen.CreatePen(PS_SOLID, flags & kLineWide ? 2 : 1, color))
+    if (!pen.CreatePen(PS_SOLID, flags & lineWide ? 2 : 1, color))
         return;
     CPen* previous = dc->SelectObject(&pen);
     const int l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
-    const bool diagonal = flags & kLineDiagonal;
-    const bool shortened = !diagonal && (flags & kLineShortened);
+    const bool diagonal = flags & lineDiagonal;
+    const bool shortened = !diagonal && (flags & lineShortened);
     const auto line = [&](int x1, int y1, int x2, int y2) {
         dc->MoveTo(x1, y1);
         dc->LineTo(x2, y2);
     };
-    if (flags & kLineLeft)
+    if (flags & lineLeft)
         diagonal ? line(l, t, r, b + 1) : shortened ? line(l, t + 1, l, b) : line(l, t, l, b + 1);
-    if (flags & kLineRight)
+    if (flags & lineRight)
         diagonal ? line(r, t, l, b + 1) : shortened ? line(r, t + 1, r, b) : line(r, t, r, b + 1);
-    if (flags & kLineTop)
+    if (flags & lineTop)
         diagonal ? line(l, t, r + 1, b) : shortened ? line(l + 1, t, r, t) : line(l, t, r + 1, t);
-    if (flags & kLineBottom)
+    if (flags & lineBottom)
         diagonal ? line(l, b, r + 1, t) : shortened ? line(l + 1, b, r, b) : line(l, b, r + 1, b);
     dc->SelectObject(previous);
 }
@@ -282,41 +235,40 @@ int CDC16::DrawEdge(CRect* rect, unsigned edge, unsigned flags)
         return TRUE;
     COLORREF systemColors[16]{};
     const COLORREF* colors = edgeColors;
-    if (flags & kEdgeSystemColors) {
+    if (flags & edgeSystemColors) {
         setDefaultColors(systemColors);
         colors = systemColors;
     }
     rect->DeflateRect(1, 1);
-    if (flags & kEdgeFillFace)
+    if (flags & edgeFillFace)
         FillRect(rect, colors[faceFill]);
-    if (flags & kEdgeFillAlternate)
+    if (flags & edgeFillAlternate)
         FillRect(rect, colors[alternateFill]);
-    const unsigned shortened = flags & kEdgeNoCorners ? kLineShortened : 0;
-    if (flags & kEdgeFrame) {
-        DrawLine(rect, colors[frame], kLineLeft | kLineRight | kLineTop | kLineBottom | shortened);
+    const unsigned shortened = flags & edgeNoCorners ? lineShortened : 0;
+    if (flags & edgeFrame) {
+        DrawLine(rect, colors[frame], lineLeft | lineRight | lineTop | lineBottom | shortened);
         rect->DeflateRect(1, 1);
     }
-    const unsigned style =
-        (flags & kEdgeDiagonal ? kLineDiagonal : 0) | shortened | (flags & kEdgeWide ? kLineWide : 0);
+    const unsigned style = (flags & edgeDiagonal ? lineDiagonal : 0) | shortened | (flags & edgeWide ? lineWide : 0);
     // Left and top in the first colour, then right and bottom in the second.
     const auto drawSides = [&](COLORREF leftTop, COLORREF rightBottom) {
-        if (flags & kSideLeft)
-            DrawLine(rect, leftTop, kLineLeft | style);
-        if (flags & kSideTop)
-            DrawLine(rect, leftTop, kLineTop | style);
-        if (flags & kSideRight)
-            DrawLine(rect, rightBottom, kLineRight | style);
-        if (flags & kSideBottom)
-            DrawLine(rect, rightBottom, kLineBottom | style);
+        if (flags & sideLeft)
+            DrawLine(rect, leftTop, lineLeft | style);
+        if (flags & sideTop)
+            DrawLine(rect, leftTop, lineTop | style);
+        if (flags & sideRight)
+            DrawLine(rect, rightBottom, lineRight | style);
+        if (flags & sideBottom)
+            DrawLine(rect, rightBottom, lineBottom | style);
     };
-    if (edge & kEdgeRaisedOuter)
+    if (edge & edgeRaisedOuter)
         drawSides(colors[outerLight], colors[outerDark]);
-    else if (edge & kEdgeSunkenOuter)
+    else if (edge & edgeSunkenOuter)
         drawSides(colors[outerDark], colors[outerLight]);
     rect->DeflateRect(1, 1);
-    if (edge & kEdgeRaisedInner)
+    if (edge & edgeRaisedInner)
         drawSides(colors[innerLight], colors[innerDark]);
-    else if (edge & kEdgeSunkenInner)
+    else if (edge & edgeSunkenInner)
         drawSides(colors[innerDark], colors[innerLight]);
     return TRUE;
 }
@@ -352,7 +304,7 @@ void CDC16::DrawBitmap(CRect* rect, HBITMAP bitmap, unsigned transparent, unsign
     if (!KX_VERIFY(dc && bitmap && rect))
         return;
     CRect whole;
-    if (!KX_VERIFY(GetBitmapSize(bitmap, &whole, 1) != 0))
+    if (!KX_VERIFY(GetBitmapSize(bitmap, &whole, bitmapWhole) != 0))
         return;
     const auto imageSize = [](int extent) { return extent > kLargestImage || extent < 0 ? kStripImageSize : extent; };
     SelectedBitmap memory(dc, bitmap);
@@ -361,18 +313,18 @@ void CDC16::DrawBitmap(CRect* rect, HBITMAP bitmap, unsigned transparent, unsign
         return;
     CRect sourceRect(0, 0, imageSize(whole.Width()), imageSize(whole.Height()));
     if (tilingState != tilingNone)
-        GetBitmapSize(bitmap, &sourceRect, 2);
+        GetBitmapSize(bitmap, &sourceRect, bitmapTileRect);
 
     const int x = rect->left, y = rect->top;
     const COLORREF previousBackground = dc->SetBkColor(kWhite);
     switch (style) {
-    case normalStyle:
+    case bitmapNormal:
         if (transparent)
             DrawTransparentIcon(source, sourceRect, dc, x, y);
         else
             dc->BitBlt(x, y, sourceRect.Width(), sourceRect.Height(), source, sourceRect.left, sourceRect.top, SRCCOPY);
         break;
-    case maskStyle:
+    case bitmapMask:
         if (transparent)
             forEachForegroundPixel(source, sourceRect,
                                    [&](int dx, int dy, COLORREF) { dc->SetPixel(x + dx, y + dy, kBlack); });
@@ -380,12 +332,12 @@ void CDC16::DrawBitmap(CRect* rect, HBITMAP bitmap, unsigned transparent, unsign
             dc->BitBlt(x, y, sourceRect.Width(), sourceRect.Height(), source, sourceRect.left, sourceRect.top,
                        BLACKNESS);
         break;
-    case etchedStyle:
+    case bitmapEtched:
         for (const int offset : {1, 0})
             dc->BitBlt(x + offset, y + offset, sourceRect.Width(), sourceRect.Height(), source, sourceRect.left,
                        sourceRect.top, kBrushWhereSourceBlack);
         break;
-    case embossedStyle:
+    case bitmapEmbossed:
         // The embossed look leaves the background white for what the caller draws next.
         if (transparent)
             DrawEmbossedIcon(source, sourceRect, dc, x, y);
@@ -400,21 +352,21 @@ int CDC16::DrawImage(CRect* rect, void* image, unsigned flags)
 {
     if (!dc)
         return FALSE;
-    const unsigned style = flags & kImageEmbossed ? embossedStyle
-                           : flags & kImageEtched ? etchedStyle
-                           : flags & kImageMask   ? maskStyle
-                                                  : normalStyle;
-    switch (flags & kImageKindMask) {
-    case textWithoutPrefixes:
-    case textWithPrefixes:
+    const unsigned style = flags & imageEmbossed ? bitmapEmbossed
+                           : flags & imageEtched ? bitmapEtched
+                           : flags & imageMask   ? bitmapMask
+                                                 : bitmapNormal;
+    switch (flags & imageKindMask) {
+    case imageTextWithoutPrefixes:
+    case imageTextWithPrefixes:
         if (image && rect)
             dc->DrawText(static_cast<const wchar_t*>(image), -1, rect,
-                         (flags & kImageKindMask) == textWithoutPrefixes ? DT_NOPREFIX : 0);
+                         (flags & imageKindMask) == imageTextWithoutPrefixes ? DT_NOPREFIX : 0);
         break;
-    case transparentBitmap:
+    case imageTransparentBitmap:
         DrawBitmap(rect, static_cast<HBITMAP>(image), TRUE, style);
         break;
-    case opaqueBitmap:
+    case imageOpaqueBitmap:
         DrawBitmap(rect, static_cast<HBITMAP>(image), FALSE, style);
         break;
     default:

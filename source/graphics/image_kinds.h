@@ -12,6 +12,9 @@
 
 namespace KXLib300 {
 
+/// Metafile frames and OLE extents are in hundredths of a millimetre.
+inline constexpr long HimetricPerCentimetre = 1000;
+
 /// A bitmap, copied from a DIB or BMP block.
 class KXDIBImage : public KXImage
 {

@@ -77,9 +77,10 @@ namespace {
 constexpr double metresPerInch = 0.025403;
 constexpr long lowestResolution = 72;
 
+// Half up, as stored bitmaps were measured; a damaged negative resolution keeps the same arithmetic.
 long dotsPerInch(long pixelsPerMetre)
 {
-    return static_cast<long>(pixelsPerMetre * metresPerInch + 0.5);
+    return static_cast<long>(pixelsPerMetre * metresPerInch + 0.5); // NOLINT(bugprone-incorrect-roundings)
 }
 
 /// A damaged header may give more pixels than an int holds in twips; the size is then the largest that one holds.
@@ -92,7 +93,7 @@ long pixelsToTwips(long pixels, long dotsPerInch)
 
 long pixelsPerMetre(long dotsPerInch)
 {
-    return static_cast<long>(dotsPerInch / metresPerInch + 0.5);
+    return static_cast<long>(dotsPerInch / metresPerInch + 0.5); // NOLINT(bugprone-incorrect-roundings)
 }
 
 // Read once, on first need, and never refreshed.

@@ -37,7 +37,7 @@ KXBool KXDIB::drawDIB(CDC* dc, CRect& rect, unsigned short bits)
     if (IsWindowsNT()) {
         const StretchModeSaver saver(dc, rect.TopLeft(), bits, FALSE);
         const int drawn = stretch(dc, rect, info, pixels, width, height);
-        if (drawn > 0 && drawn != static_cast<int>(GDI_ERROR))
+        if (drawn > 0) // GDI_ERROR, as an int, is negative too
             return TRUE;
     }
     const StretchModeSaver saver(dc, rect.TopLeft(), bits, TRUE);

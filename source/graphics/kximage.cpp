@@ -188,6 +188,7 @@ KXImage* KXImage::CreateImage(void* h)
             break;
         }
     } catch (const std::bad_alloc&) {
+        // Swallowed: a picture too large for memory gives no image.
     }
     return nullptr;
 }

@@ -11,9 +11,6 @@ namespace KXLib300 {
 
 namespace {
 
-// Metafile frames and OLE extents are in hundredths of a millimetre; layouts rest on 567 twips a centimetre.
-constexpr int kTwipsPerCentimetre = 567;
-constexpr int kHundredthsPerCentimetre = 1000;
 constexpr double kPelsPerMetrePerDpi = 39.37;
 constexpr long kDefaultDpi = 96;
 
@@ -29,9 +26,9 @@ long decodedDpi(long pixelsPerMetre)
 long frameToTwips(LONG from, LONG to)
 {
     const long long extent = static_cast<long long>(to) - from;
-    const long long scaled = extent * kTwipsPerCentimetre;
-    const long long half = kHundredthsPerCentimetre / 2;
-    const long long twips = (scaled + (scaled < 0 ? -half : half)) / kHundredthsPerCentimetre;
+    const long long scaled = extent * TwipsPerCentimetre;
+    const long long half = HimetricPerCentimetre / 2;
+    const long long twips = (scaled + (scaled < 0 ? -half : half)) / HimetricPerCentimetre;
     return static_cast<long>(
         std::clamp<long long>(twips, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -100,8 +97,8 @@ KXBool KXDecodedImage::getSize(TwipSize& size)
     const BITMAPINFOHEADER* header = bitmap.empty() ? nullptr : bitmap.header();
     const long dpiX = header ? decodedDpi(header->biXPelsPerMeter) : kDefaultDpi;
     const long dpiY = header ? decodedDpi(header->biYPelsPerMeter) : kDefaultDpi;
-    size.cx = bitmap.width() * 1440 / dpiX;
-    size.cy = bitmap.height() * 1440 / dpiY;
+    size.cx = bitmap.width() * TwipsPerInch / dpiX;
+    size.cy = bitmap.height() * TwipsPerInch / dpiY;
     return TRUE;
 }
 

@@ -18,8 +18,6 @@ constexpr std::size_t kFirstLengthOffset = 10;
 constexpr std::size_t kSecondLengthOffset = 14;
 constexpr std::size_t kTrailerBytes = 4;
 constexpr int kContentIndex = -1;
-constexpr int kTwipsPerCentimetre = 567;
-constexpr int kHundredthsPerCentimetre = 1000;
 
 std::uint16_t le16(const unsigned char* bytes)
 {
@@ -133,8 +131,8 @@ KXBool KXOleImage::getSize(TwipSize& size)
         size = {};
         return FALSE;
     }
-    size.cx = MulDiv(extent.cx, kTwipsPerCentimetre, kHundredthsPerCentimetre);
-    size.cy = MulDiv(extent.cy, kTwipsPerCentimetre, kHundredthsPerCentimetre);
+    size.cx = MulDiv(extent.cx, TwipsPerCentimetre, HimetricPerCentimetre);
+    size.cy = MulDiv(extent.cy, TwipsPerCentimetre, HimetricPerCentimetre);
     return TRUE;
 }
 

@@ -120,7 +120,9 @@ void KXQuantizer::addAndReduce(BYTE r, BYTE g, BYTE b)
 void KXQuantizer::AddColor(QNode** node, BYTE r, BYTE g, BYTE b, unsigned level)
 {
     for (;; ++level) {
-        if (!*node && !(*node = CreateNode(level)))
+        if (!*node)
+            *node = CreateNode(level);
+        if (!*node)
             return; // out of memory: the colour is dropped
         QNode* here = *node;
         if (here->bIsLeaf) {

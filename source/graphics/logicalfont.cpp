@@ -3,6 +3,7 @@
 #include <kxlib/kxfontmanager.h>
 #include <kxlib/kxport.h>
 #include <kxlib/kxstrutil.h>
+#include <kxlib/winutil.h>
 
 #include "core/kxassert.h"
 
@@ -256,8 +257,7 @@ IFont* LogicalFont::getIFont() const
     FONTDESC desc{};
     desc.cbSizeofstruct = sizeof desc;
     desc.lpstrName = const_cast<wchar_t*>(static_cast<const wchar_t*>(face));
-    // Whole points and ten-thousandths, as a currency value.
-    desc.cySize.int64 = static_cast<LONGLONG>(size / 20) * 10000 + static_cast<LONGLONG>(size % 20) * 500;
+    desc.cySize = TwipsToCy(size);
     desc.sWeight = static_cast<SHORT>(weight);
     desc.sCharset = DEFAULT_CHARSET;
     desc.fItalic = italic ? TRUE : FALSE;

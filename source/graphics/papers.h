@@ -2,6 +2,7 @@
 #pragma once
 
 #include <kxlib/kxdefs.h>
+#include <kxlib/kxtwips.h>
 
 #include <array>
 
@@ -36,7 +37,7 @@ void tracePaper(const wchar_t* event, const DEVMODEW* mode);
 /// Tenths of a millimetre in twips, rounded: how a paper given by length and width is matched to the table.
 constexpr long tenthsOfMillimetreToTwips(long value)
 {
-    return (value * 567 + 50) / 100;
+    return (value * TwipsPerCentimetre + 50) / 100;
 }
 
 /// Zeroes the length and width of a mode and clears their bits.

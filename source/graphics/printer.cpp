@@ -2,6 +2,7 @@
 // answer.
 #include <kxlib/kxport.h>
 #include <kxlib/kxprinter.h>
+#include <kxlib/kxtwips.h>
 #include <kxlib/pagemargins.h>
 
 #include "core/kxassert.h"
@@ -238,7 +239,7 @@ KXBool Printer::createTwipIC(CDC& dc)
     if (!createRawIC(dc))
         return FALSE;
     dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(1440, 1440);
+    dc.SetWindowExt(TwipsPerInch, TwipsPerInch);
     dc.SetViewportExt(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
     return TRUE;
 }

@@ -34,7 +34,7 @@ short matchingPaper(long length, long width)
 /// Tenths of a millimetre in twips, truncated, as the display measures a page.
 constexpr long pageTwips(long value)
 {
-    return value * 567 / 100;
+    return value * TwipsPerCentimetre / 100;
 }
 
 } // namespace

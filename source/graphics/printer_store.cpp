@@ -235,7 +235,8 @@ KXReturn SpecificPrinter::serialize(KXArchive& archive)
 
 KXReturn DefaultPrinter::serialize(KXArchive& archive)
 {
-    KX_RETURN_IF_FAILED(Printer::serialize(archive));
+    // Stored documents hold a default printer as the base's fields and a version, without a specific printer's.
+    KX_RETURN_IF_FAILED(Printer::serialize(archive)); // NOLINT(bugprone-parent-virtual-call)
     if (archive.IsStoring())
         return archive.store(KXArchiveVersion);
     unsigned short version = 0;

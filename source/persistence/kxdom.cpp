@@ -8,7 +8,6 @@
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -47,12 +46,10 @@ bool runs(Action&& action)
     try {
         action();
         return true;
-    } catch (const XMLException&) {
-    } catch (const DOMException&) {
-    } catch (const OutOfMemoryException&) {
     } catch (CException* thrown) {
         thrown->Delete();
     } catch (...) {
+        // Swallowed: the XML library's exceptions, and any other, are the failure that this reports.
     }
     return false;
 }

@@ -107,7 +107,7 @@ KXReturn KXFile::makeTempFileIn(const wchar_t* path, unsigned int openFlags, con
     if (!KX_VERIFY(!folder.IsEmpty()))
         return recordFailure(FEBadPath);
     const KXString base = L"~" + prefixText;
-    const size_t room = static_cast<size_t>(folder.GetLength() + base.GetLength());
+    const size_t room = static_cast<size_t>(folder.GetLength()) + static_cast<size_t>(base.GetLength());
     // A folder too long for the shortest name would overrun the name's buffer: no file can be made there.
     if (room + kHexRoom > MaxFileNameLength)
         return recordFailure(FEBadPath);

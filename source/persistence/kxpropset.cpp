@@ -108,7 +108,7 @@ BOOL KXPropertySection::Set(DWORD propertyId, const void* value, DWORD type)
         return FALSE;
     if (!afx::succeeds([&] { m_properties.AddTail(added.get()); }))
         return FALSE;
-    added.release();
+    static_cast<void>(added.release()); // the section owns the property now
     return TRUE;
 }
 
@@ -229,14 +229,14 @@ BOOL KXPropertySection::decode(const BYTE* data, size_t size, size_t offset, siz
     Reader header(data, size, offset);
     if (!header.has(kSectionHeaderSize))
         return FALSE;
-    m_size = *header.u32();
-    m_propertyCount = *header.u32();
+    m_size = header.vouchedU32();
+    m_propertyCount = header.vouchedU32();
     if (m_propertyCount > header.left() / kPropertyEntrySize)
         return FALSE;
     budget += kPaddingSlack * m_propertyCount;
     for (std::uint32_t entry = 0; entry < m_propertyCount; ++entry) {
-        const std::uint32_t id = *header.u32();
-        const size_t at = offset + *header.u32();
+        const std::uint32_t id = header.vouchedU32();
+        const size_t at = offset + header.vouchedU32();
         if (at >= size)
             return FALSE;
         size_t end = 0;
@@ -408,9 +408,9 @@ BOOL KXPropertySet::ReadFromStream(IStream* stream)
         return FALSE;
     std::memcpy(&m_byteOrder, header.bytes(2), 2);
     std::memcpy(&m_formatVersion, header.bytes(2), 2);
-    m_osVersion = *header.u32();
+    m_osVersion = header.vouchedU32();
     std::memcpy(&m_classId, header.bytes(sizeof m_classId), sizeof m_classId);
-    m_sectionCount = *header.u32();
+    m_sectionCount = header.vouchedU32();
     if (m_sectionCount > header.left() / kSectionEntrySize)
         return FALSE;
     // Values of a sound set do not overlap, so together they span no more than the stream (and the padding of its
@@ -420,7 +420,7 @@ BOOL KXPropertySet::ReadFromStream(IStream* stream)
         for (DWORD index = 0; index < m_sectionCount; ++index) {
             GUID formatId;
             std::memcpy(&formatId, header.bytes(sizeof formatId), sizeof formatId);
-            const size_t offset = *header.u32();
+            const size_t offset = header.vouchedU32();
             auto section = std::make_unique<KXPropertySection>(formatId);
             if (offset >= bytes.size() || !section->decode(bytes.data(), bytes.size(), offset, budget))
                 return false;

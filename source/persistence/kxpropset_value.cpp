@@ -388,7 +388,7 @@ BOOL KXProperty::encode(std::vector<BYTE>& out) const
     if (m_type == VT_EMPTY)
         return TRUE;
     if (m_type & VT_VECTOR) {
-        const std::uint32_t count = *reader.u32();
+        const std::uint32_t count = reader.vouchedU32();
         putU32(out, count);
         if (base.form == Form::Fixed) {
             const size_t size = size_t{count} * base.fixedSize;

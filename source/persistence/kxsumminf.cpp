@@ -172,8 +172,9 @@ KXString KXSummInfo::getDate(DWORD propertyId) const
         return {};
     wchar_t date[128] = {};
     wchar_t time[128] = {};
-    if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &local, nullptr, date, 128) ||
-        !GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &local, nullptr, time, 128))
+    if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &local, nullptr, date,
+                        static_cast<int>(std::size(date))) ||
+        !GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &local, nullptr, time, static_cast<int>(std::size(time))))
         return {};
     return KXString(date) + L" " + time;
 }

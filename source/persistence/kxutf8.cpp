@@ -3,6 +3,8 @@
 
 #include <kxlib/kxsurrogate.h>
 
+#include "core/utf16.h"
+
 #include <optional>
 
 namespace KXLib300 {
@@ -10,8 +12,8 @@ namespace {
 
 using CodePoint = unsigned long;
 
-constexpr CodePoint kLastBasicCodePoint = 0xFFFF;
-constexpr CodePoint kFirstSupplementary = 0x10000;
+constexpr CodePoint kLastBasicCodePoint = utf16::kLastBasic;
+using utf16::kFirstSupplementary;
 
 /// The lead byte of a sequence of 1 to 4 bytes carries this mark above its payload.
 constexpr BYTE kLeadMark[] = {0, 0x00, 0xC0, 0xE0, 0xF0};
@@ -86,7 +88,7 @@ std::optional<CodePoint> readUtf16(const wchar_t*& source, const wchar_t* end, U
         const CodePoint next = source[1];
         if (KXIsLowSurrogateChar(next)) {
             source += 2;
-            return kFirstSupplementary + ((unit - 0xD800) << 10) + (next - 0xDC00);
+            return utf16::combine(unit, next);
         }
         if (mode == Utf8Strict)
             return std::nullopt;
@@ -153,9 +155,8 @@ Utf8Result Utf8ToUtf16(const BYTE*& sourceStart, const BYTE* sourceEnd, wchar_t*
             // A legal sequence ends at U+10FFFF, so every other code point is one surrogate pair.
             if (targetEnd - targetStart < 2)
                 return Utf8TargetFull;
-            codePoint -= kFirstSupplementary;
-            *targetStart++ = static_cast<wchar_t>(0xD800 + (codePoint >> 10));
-            *targetStart++ = static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
+            *targetStart++ = utf16::highOf(codePoint);
+            *targetStart++ = utf16::lowOf(codePoint);
         }
         sourceStart += length;
     }

@@ -267,7 +267,8 @@ KXReturn KXZCompressor::decompress(KXFileBase* inFile, unsigned long inFileOffse
         m_nInFileLength = inFileLength;
         m_inputBytesRead = 0;
         CallState call(false);
-        if ((status = call.start(decrypt != 0, key, iv)) != KXRNoError)
+        status = call.start(decrypt != 0, key, iv);
+        if (status != KXRNoError)
             return fail(status);
         unsigned long taken = 0;
         unsigned short availableIn = 0;
@@ -295,13 +296,15 @@ KXReturn KXZCompressor::decompress(KXFileBase* inFile, unsigned long inFileOffse
             if (step == ZStreamError)
                 return fail(recordFailure(KXRZStreamFailed));
             if (availableOut == 0 || step == ZStreamEnd) {
-                if ((status = output.write(m_outBuffer.get(), kBufferSize - availableOut)) != KXRNoError)
+                status = output.write(m_outBuffer.get(), kBufferSize - availableOut);
+                if (status != KXRNoError)
                     return fail(status);
                 availableOut = kBufferSize;
             }
             if (step == ZStreamEnd) {
                 produced = call.totalOut();
-                if ((status = call.end()) != KXRNoError)
+                status = call.end();
+                if (status != KXRNoError)
                     return fail(status);
                 break;
             }

@@ -33,6 +33,8 @@ public:
         m_offset += 4;
         return value;
     }
+    /// The next 32 bits, where has() or a count checked before vouches for them; 0 should they be missing after all.
+    std::uint32_t vouchedU32() { return u32().value_or(0); }
     /// The next `count` bytes, or null when fewer remain.
     const BYTE* bytes(size_t count)
     {

@@ -83,6 +83,7 @@ void GetInstalledLanguagePacks(CArray<DWORD>& locales)
     } catch (CException* thrown) {
         thrown->Delete(); // memory ran out; the ids read so far stay
     } catch (...) {
+        // Swallowed: a table that cannot be read adds no languages, and those read so far stay.
     }
     KXDom::Uninitialize();
 }

@@ -1,6 +1,7 @@
 // Which Windows the library runs on, and the folder of the current module.
 //
 // Windows helpers: special folders, URL tests, text and colours, clipboard formats, currency units, .NET's folder.
+#include <kxlib/kxtwips.h>
 #include <kxlib/regvaluebase.h>
 #include <kxlib/winutil.h>
 
@@ -104,8 +105,9 @@ namespace KXLib300 {
 namespace {
 
 constexpr wchar_t kWebFolders[] = L"::{BDEADF00-C265-11d0-BCED-00A0C90AB50F}";
+/// A currency value counts ten-thousandths of a point: a twip is 500 of them.
+constexpr LONGLONG kCurrencyUnitsPerTwip = 10000 / TwipsPerPoint;
 constexpr const wchar_t* kSafeSchemes[] = {L"http", L"https", L"ftp", L"mailto", L"news", L"file"};
-constexpr int kTwipsPerPoint = 20;
 
 /// What browsers ignore: tabs and line ends anywhere, and white space and control characters in front. White space
 /// beyond the ASCII range counts too (a no-break or ideographic space), lest it hide the scheme that follows it.
@@ -276,16 +278,15 @@ long CyToTwips(CY points)
 {
     CY twips{};
     VARIANT result;
-    if (FAILED(VarCyMulI4(points, kTwipsPerPoint, &twips)) || !changeCurrency(twips, VT_I4, result))
+    if (FAILED(VarCyMulI4(points, TwipsPerPoint, &twips)) || !changeCurrency(twips, VT_I4, result))
         return 0;
     return result.lVal;
 }
 
 CY TwipsToCy(long twips)
 {
-    // A currency value counts ten-thousandths: a twip is 500 of them.
     CY points{};
-    points.int64 = static_cast<LONGLONG>(twips) * (10000 / kTwipsPerPoint);
+    points.int64 = static_cast<LONGLONG>(twips) * kCurrencyUnitsPerTwip;
     return points;
 }
 

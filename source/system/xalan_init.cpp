@@ -49,6 +49,7 @@ void endQuietly(void (*end)())
     try {
         end();
     } catch (...) {
+        // Swallowed: a library that fails to end has nothing more to give, and no exception may leave here.
     }
 }
 

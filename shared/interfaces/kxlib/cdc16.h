@@ -22,6 +22,68 @@ public:
         tilingByRowColumn = 2,
         tilingByOrigin = 3,
     };
+    /// What GetBitmapSize measures.
+    enum : short
+    {
+        bitmapTileSize = 0,
+        bitmapWhole = 1,
+        bitmapTileRect = 2,
+    };
+    /// DrawLine's sides and looks. The rectangle's edges are inclusive.
+    enum : unsigned
+    {
+        lineLeft = 0x8000,
+        lineRight = 0x4000,
+        lineTop = 0x2000,
+        lineBottom = 0x1000,
+        lineDiagonal = 0x200,  ///< each side as a diagonal
+        lineShortened = 0x400, ///< each side a pixel shorter at both ends
+        lineWide = 0x80,       ///< a pen 2 wide
+    };
+    /// DrawEdge's edges.
+    enum : unsigned
+    {
+        edgeRaisedOuter = 0x1,
+        edgeSunkenOuter = 0x2,
+        edgeRaisedInner = 0x4,
+        edgeSunkenInner = 0x8,
+    };
+    /// DrawEdge's sides and looks. Flag 0x8000 is reserved and ignored.
+    enum : unsigned
+    {
+        sideLeft = 0x1,
+        sideTop = 0x2,
+        sideRight = 0x4,
+        sideBottom = 0x8,
+        sideAll = sideLeft | sideTop | sideRight | sideBottom,
+        edgeDiagonal = 0x10,
+        edgeFrame = 0x40,          ///< a frame first
+        edgeNoCorners = 0x80,      ///< without the corner pixels
+        edgeFillAlternate = 0x100, ///< filled first with the alternate fill
+        edgeFillFace = 0x200,      ///< filled first with the face fill
+        edgeSystemColors = 0x400,  ///< the system's colours rather than the table
+        edgeWide = 0x1000,         ///< a 2-pixel pen
+    };
+    /// DrawImage's kinds (the low four bits) and the looks of its bitmaps.
+    enum : unsigned
+    {
+        imageTextWithoutPrefixes = 1,
+        imageTextWithPrefixes = 2,
+        imageTransparentBitmap = 3,
+        imageOpaqueBitmap = 4,
+        imageKindMask = 0x0F,
+        imageEtched = 0x10,
+        imageEmbossed = 0x20,
+        imageMask = 0x80,
+    };
+    /// DrawBitmap's styles.
+    enum : unsigned
+    {
+        bitmapNormal = 0,
+        bitmapMask = 1,
+        bitmapEtched = 2,
+        bitmapEmbossed = 3, ///< transparent bitmaps only
+    };
 
     /// With a table, its 16 entries are copied; with null, entries 0 to 7 take the classic button colours.
     explicit CDC16(CDC* dc = nullptr, unsigned long* edgeColors = nullptr);
@@ -36,20 +98,18 @@ public:
 
     /// The bitmap resource `name` of the module that was current when this object was made; the caller owns it.
     HBITMAP LoadBitmap(const wchar_t* name);
-    /// `which` 0 gives the tile's size at (0, 0), 1 the whole bitmap, 2 the tile's rectangle within the bitmap; with
-    /// no tiling, always the whole bitmap. Returns the bytes of bitmap description read, 0 when none was read in this
-    /// call (so an invalid handle gives 0 when the whole bitmap is asked for).
+    /// `which`: bitmapTileSize gives the tile's size at (0, 0), bitmapWhole the whole bitmap, bitmapTileRect the
+    /// tile's rectangle within the bitmap; with no tiling, always the whole bitmap. Returns the bytes of bitmap
+    /// description read, 0 when none was read in this call (so an invalid handle gives 0 when the whole bitmap is
+    /// asked for).
     int GetBitmapSize(HBITMAP bitmap, CRect* rect, short which);
 
     void FrameRect(CRect* rect, COLORREF color);
     void FillRect(CRect* rect, COLORREF color);
-    /// Sides 0x8000 left, 0x4000 right, 0x2000 top, 0x1000 bottom; 0x200 draws each as a diagonal, 0x400 shortens
-    /// each by a pixel at both ends, 0x80 makes the pen 2 wide. The rectangle's edges are inclusive.
+    /// `flags`: the sides to draw and their looks, from the line... values.
     void DrawLine(CRect* rect, COLORREF color, unsigned flags);
-    /// Shrinks `rect` in place while drawing. `edge`: 1 raised outer, 2 sunken outer, 4 raised inner, 8 sunken inner.
-    /// `flags`: sides 1 left, 2 top, 4 right, 8 bottom; 0x10 diagonal, 0x40 a frame first, 0x80 without corner
-    /// pixels, 0x100 or 0x200 fill first, 0x400 the system colours rather than the table, 0x1000 a 2-pixel pen.
-    /// Flag 0x8000 is reserved and ignored. Always TRUE.
+    /// Shrinks `rect` in place while drawing. `edge`: edgeRaisedOuter and the like; `flags`: the side... values and
+    /// the edge... looks. Always TRUE.
     int DrawEdge(CRect* rect, unsigned edge, unsigned flags);
 
     /// Copies `sourceRect` to (x, y), leaving out the colour of its top-left pixel and drawing black, dark grey, light
@@ -59,11 +119,11 @@ public:
     /// one pixel right and down.
     static void DrawEmbossedIcon(CDC* source, CRect sourceRect, CDC* target, long x, long y);
 
-    /// Draws the bitmap, or its tile, at the rectangle's top-left corner. `style`: 0 normal, 1 black mask, 2 etched,
-    /// 3 embossed (transparent only).
+    /// Draws the bitmap, or its tile, at the rectangle's top-left corner in `style`, one of bitmapNormal to
+    /// bitmapEmbossed (bitmapMask draws black).
     void DrawBitmap(CRect* rect, HBITMAP bitmap, unsigned transparent, unsigned style);
-    /// `flags` & 0x0F: 1 text without prefixes, 2 text with prefixes, 3 a transparent bitmap, 4 an opaque one; other
-    /// kinds draw nothing. For bitmaps 0x20 embossed, 0x10 etched, 0x80 mask. FALSE without a context, else TRUE.
+    /// `flags`: one of imageTextWithoutPrefixes to imageOpaqueBitmap, for bitmaps with imageEtched, imageEmbossed or
+    /// imageMask; other kinds draw nothing. FALSE without a context, else TRUE.
     int DrawImage(CRect* rect, void* image, unsigned flags);
 
 protected:

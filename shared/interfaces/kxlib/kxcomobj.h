@@ -44,6 +44,8 @@ class KXLIB_API KXCOMObject : public CCmdTarget
     /// chain empty is thrown with its own status, so that it never passes as success.
     void Serialize(CArchive& archive) override;
 
+    // A public reader of the framework's protected map, not an override of it.
+    // NOLINTNEXTLINE(bugprone-virtual-near-miss)
     const AFX_CONNECTIONMAP* getConnectionMap() const { return GetConnectionMap(); }
 
     // The framework's forms of the operations above are hidden: every call of these is reported as a failed check,

@@ -13,6 +13,9 @@ class KXLIB_API KXObjectWithDependencies : public KXObject
 {
     DECLARE_DYNAMIC(KXObjectWithDependencies)
 
+    /// The code of a change that names no particular aspect.
+    static constexpr unsigned short anyChange = 0xFFFF;
+
     KXObjectWithDependencies() = default;
     ~KXObjectWithDependencies() override;
 
@@ -24,7 +27,7 @@ class KXLIB_API KXObjectWithDependencies : public KXObject
     /// told before it meanwhile; those added meanwhile are not told.
     void changed(unsigned short code, void* data);
     void changed(unsigned short code) { changed(code, nullptr); }
-    void changed() { changed(0xFFFF, nullptr); }
+    void changed() { changed(anyChange, nullptr); }
 
 protected:
     KXObjectList dependencyList;

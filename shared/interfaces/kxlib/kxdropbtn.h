@@ -9,13 +9,15 @@ namespace KXLib300 {
 
 /// The WM_NOTIFY code of a drop-down button, to its parent.
 inline constexpr UINT KXDropDownNotifyCode = 1147;
+/// The command id that a drop-down button reports for a click on its button part.
+inline constexpr UINT KXDropDownButtonPart = 0xFFFFFFFF;
 
 /// What a drop-down button tells its parent, by WM_NOTIFY with the control id as wParam.
 struct KXDropDownNotify
 {
     NMHDR header;   ///< code is KXDropDownNotifyCode.
     short menuItem; ///< 1 when a menu item was picked, 0 when the button part was clicked.
-    UINT commandId; ///< The picked item's command, 0xFFFFFFFF for the button part.
+    UINT commandId; ///< The picked item's command, KXDropDownButtonPart for the button part.
 };
 
 /// A press on the arrow opens the first submenu of the menu resource; a press on the rest is a click. Both are

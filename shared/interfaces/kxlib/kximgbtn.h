@@ -11,7 +11,9 @@
 namespace KXLib300 {
 
 // The style bits of an image button.
-inline constexpr UINT CIB_StyleEdgeMask = 0x0F;       ///< 2: a bump edge (etched when pushed); else raised (sunken).
+inline constexpr UINT CIB_StyleEdgeMask = 0x0F;       ///< The edge: one of the two below; 0 takes the window's.
+inline constexpr UINT CIB_StyleEdgeRaised = 1;        ///< A raised edge, sunken when pushed.
+inline constexpr UINT CIB_StyleEdgeBump = 2;          ///< A bump edge, etched when pushed.
 inline constexpr UINT CIB_StyleImageTop = 0x10;       ///< Letter T: the image above the caption.
 inline constexpr UINT CIB_StyleImageBottom = 0x20;    ///< Letter B: the image below the caption.
 inline constexpr UINT CIB_StyleImageLeft = 0x40;      ///< Letter L: the image left of the caption.
@@ -36,7 +38,14 @@ inline constexpr UINT CIB_StyleKeepBlanks = 0x400000; ///< Letter D: the caption
 class KXLIB_API KXImageButton : public CButton
 {
 public:
-    explicit KXImageButton(UINT style = CIB_StyleFixedSize | 1, DWORD* colours = nullptr);
+    /// The image modes: an opaque bitmap, or a transparent one, whose top-left pixel's colour is left out.
+    enum : int
+    {
+        imageOpaque = 0,
+        imageTransparent = 1,
+    };
+
+    explicit KXImageButton(UINT style = CIB_StyleFixedSize | CIB_StyleEdgeRaised, DWORD* colours = nullptr);
     ~KXImageButton() override;
 
     void DrawItem(DRAWITEMSTRUCT* item) override;
@@ -86,7 +95,7 @@ protected:
     KXString m_windowText;
     KXString m_caption;
     HBITMAP m_hImage = nullptr;
-    int m_imageMode = 0;
+    int m_imageMode = imageOpaque;
     UINT m_Style = 0;
     COLORREF m_colours[16] = {};
     DWORD m_windowStyle = 0;

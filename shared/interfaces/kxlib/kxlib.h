@@ -77,6 +77,7 @@
 #include <kxlib/kxobjname.h>
 #include <kxlib/kxoleitm.h>
 #include <kxlib/kxoleupdatedialog.h>
+#include <kxlib/kxownedwindows.h>
 #include <kxlib/kxperiod.h>
 #include <kxlib/kxpicfmt.h>
 #include <kxlib/kxport.h>

@@ -2,15 +2,12 @@
 #pragma once
 
 #include <kxlib/kxdialog.h>
-#include <kxlib/kxscrlvw.h>
+#include <kxlib/kxownedwindows.h>
 
 namespace KXLib300 {
 
-// The owning view's messages, under the names that the dialog side uses.
-/// Sent by a closing modeless dialog (or another owned tool window) to its owner: wParam is its resource id, lParam
-/// the window object.
+/// The dialogs' names of the owned-window messages.
 inline constexpr UINT KXWM_OWNED_WINDOW_CLOSED = KXMsgOwnedWindowClosing;
-/// Sent by an owner to its auto-hiding modeless dialogs: wParam non-zero shows them, zero hides them.
 inline constexpr UINT KXWM_SHOW_OWNED_WINDOW = KXMsgShowOwnedWindow;
 
 /// A modeless KXDialog. It tells its owner when it closes (KXWM_OWNED_WINDOW_CLOSED, sent from WM_CLOSE and from

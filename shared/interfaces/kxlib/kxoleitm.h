@@ -52,7 +52,7 @@ public:
     void fixAfterConvert();
 
     /// Draws the item, guarded against re-entry (a draw in progress answers TRUE at once), stretching with halftone.
-    BOOL draw(CDC* dc, const RECT* rect, DVASPECT aspect);
+    BOOL draw(CDC* dc, const RECT* rect, DVASPECT aspect); // NOLINT(bugprone-virtual-near-miss): beside Draw
 
     // Framework overrides.
 

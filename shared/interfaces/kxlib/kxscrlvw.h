@@ -10,6 +10,7 @@
 #include <kxframe/map.h>
 #include <kxframe/scroll_view.h>
 #include <kxlib/kxdefs.h>
+#include <kxlib/kxownedwindows.h>
 #include <kxlib/kxtwips.h>
 
 class COleClientItem;
@@ -21,12 +22,8 @@ namespace KXLib300 {
 class KXOleItem;
 class KXPanningBmpWnd;
 
-/// Private messages of the view family.
-inline constexpr UINT KXMsgOwnedWindowClosing = WM_USER + 0x102; ///< wParam: the owned window's id.
-inline constexpr UINT KXMsgShowOwnedWindow = WM_USER + 0x103;    ///< wParam: show (non-zero) or hide.
-inline constexpr UINT KXMsgHideOwnedWindows = WM_USER + 0x104;   ///< lParam: the view that keeps its windows.
-inline constexpr UINT KXMsgFrameSized = WM_USER + 0x105;         ///< lParam: the frame's WM_SIZE size type.
-inline constexpr UINT KXMsgStopPanning = WM_USER + 0x106;
+/// The command that ends in-place editing of the active OLE item; a host binds it to its Escape key.
+inline constexpr UINT KXCmdCancelInPlaceEdit = 32768;
 
 /// The timer that drives panning, every kPanningPeriod milliseconds.
 inline constexpr UINT_PTR KXPanningTimer = 0xE003;

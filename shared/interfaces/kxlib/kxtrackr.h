@@ -103,7 +103,8 @@ public:
     int m_defaultLeft = 0, m_defaultTop = 0, m_defaultRight = 0, m_defaultBottom = 0;
 
 protected:
-    BOOL trackHandle(int handle, CWnd* window, CPoint point, CWnd* clipTo);
+    /// The two-phase loop, which TrackHandle runs.
+    BOOL trackHandle(int handle, CWnd* window, CPoint point, CWnd* clipTo); // NOLINT(bugprone-virtual-near-miss)
     /// Moves the cursor for an arrow key; FALSE for any other key.
     BOOL handleArrowKey(UINT key, CPoint& point);
 

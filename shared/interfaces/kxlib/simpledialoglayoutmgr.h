@@ -29,10 +29,6 @@ template <class T>
 class SimpleDialogLayoutManager
 {
 public:
-    SimpleDialogLayoutManager() = default;
-    SimpleDialogLayoutManager(const SimpleDialogLayoutManager&) = default;
-    SimpleDialogLayoutManager& operator=(const SimpleDialogLayoutManager&) = default;
-
     /// Takes the window's present size as both the current and the least size. Returns 0.
     int Init()
     {
@@ -88,6 +84,12 @@ protected:
     int m_minHeight = 0;
 
 private:
+    // Only T makes one, as a base of itself.
+    friend T;
+    SimpleDialogLayoutManager() = default;
+    SimpleDialogLayoutManager(const SimpleDialogLayoutManager&) = default;
+    SimpleDialogLayoutManager& operator=(const SimpleDialogLayoutManager&) = default;
+
     T& self() { return static_cast<T&>(*this); }
 
     void moveControl(const ControlSizingInfo& info, int growX, int growY)

@@ -92,11 +92,11 @@ BOOL KXThreadSafeDLL::onServerThreadMsg(StructServerThreadMsgParam* pParam)
     KX_ASSERT(pParam->m_pDLL == this);
     switch (pParam->m_nMsg) {
     case StructServerThreadMsgParam::ServerMsg_LoadDLL:
-        KX_ASSERT(pParam->m_pvCustomData == NULL);
+        KX_VERIFY_TEXT(pParam->m_pvCustomData == nullptr, "pParam->m_pvCustomData == NULL");
         pParam->setKXReturn(loadDLL());
         return TRUE;
     case StructServerThreadMsgParam::ServerMsg_UnloadDLL:
-        KX_ASSERT(pParam->m_pvCustomData == NULL);
+        KX_VERIFY_TEXT(pParam->m_pvCustomData == nullptr, "pParam->m_pvCustomData == NULL");
         pParam->setKXReturn(unloadDLL());
         return TRUE;
     default:

@@ -192,7 +192,7 @@ KXReturn KXThreadSafeDLL::CreateServerThread()
 BOOL KXThreadSafeDLL::DestroyServerThread()
 {
     KXModule* module = KXModule::GetModule();
-    KX_ASSERT(module->m_pServerThread != 0);
+    KX_VERIFY_TEXT(module->m_pServerThread != nullptr, "module->m_pServerThread != 0");
     KX_ASSERT(module->m_nDllsLoaded == 0);
     if (KXDLLServerThread* thread = module->m_pServerThread.exchange(nullptr)) {
         KX_ASSERT(thread->m_nThreadID != GetCurrentThreadId());
@@ -259,7 +259,7 @@ BOOL KXThreadSafeDLL::SendServerThreadMessage(StructServerThreadMsgParam* pParam
     if (serverWaitDepth == 0)
         pParam->m_pEvent = state->getDllServerThreadEvent();
     else if (afx::succeeds([&] { ownEvent.emplace(FALSE, TRUE); }))
-        pParam->m_pEvent = &*ownEvent;
+        pParam->m_pEvent = &*ownEvent; // NOLINT(bugprone-unchecked-optional-access): just made
     if (!pParam->m_pEvent)
         return FALSE;
     pParam->m_pEvent->ResetEvent();
