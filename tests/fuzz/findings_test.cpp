@@ -3,6 +3,7 @@
 #include "fuzz/driver/mutator.h"
 #include "fuzz/readers.h"
 
+#include "document/doc_fixture.h"
 #include "support/host.h"
 
 #include <kxlib/kximage.h>
@@ -79,6 +80,13 @@ TEST(Findings, AMetafileFrameWiderThanAnIntHasTheLargestWidth)
     EXPECT_EQ(size.cy, 57) << "a hundred hundredths of a millimetre";
     image->notUsingImage();
     GlobalFree(block);
+}
+
+// A compound file whose stream's sector chain comes back to its start is refused as damaged, not followed for ever.
+TEST(Findings, ADocumentWhoseSectorChainLoopsFailsToOpen)
+{
+    kxtest::host();
+    EXPECT_EQ(doctest::openDocument(kxtest::sourcePath(L"fuzz\\findings\\document\\sector-chain-loops.kxd")), nullptr);
 }
 
 /// GoogleTest takes letters, digits and underscores.
