@@ -116,6 +116,13 @@ const Damage kDamages[] = {
      [](CompoundBytes& file) { file.put32(CompoundBytes::field(1, 72), 40); }},
     {"the FAT lies past the end of the file", [](CompoundBytes& file) { file.put32(76, 900); }},
     {"the FAT has more sectors than the file", [](CompoundBytes& file) { file.put32(44, 1000); }},
+    {"the DIFAT counts more sectors than the file has", [](CompoundBytes& file) { file.put32(72, kEnd); }},
+    {"a DIFAT sector lies past the end of the file",
+     [](CompoundBytes& file) {
+         file.put32(68, 900000);
+         file.put32(72, 1);
+     }},
+    {"the FAT needs more sectors than the header and DIFAT list", [](CompoundBytes& file) { file.put32(44, 110); }},
     {"the sector size is unknown", [](CompoundBytes& file) { file.put16(30, 10); }},
     {"the first entry is not the root", [](CompoundBytes& file) { file.bytes[CompoundBytes::field(0, 66)] = 1; }},
 };

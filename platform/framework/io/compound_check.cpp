@@ -35,6 +35,7 @@ constexpr std::size_t kFirstDirectoryAt = 48;
 constexpr std::size_t kMiniCutoffAt = 56;
 constexpr std::size_t kFirstMiniFatAt = 60;
 constexpr std::size_t kFirstDifatAt = 68;
+constexpr std::size_t kDifatSectorsAt = 72;
 constexpr std::size_t kHeaderFatAt = 76;
 
 // Offsets in a directory entry.
@@ -101,11 +102,13 @@ private:
     }
 
     // The FAT's sectors: the first 109 listed in the header, the rest in the DIFAT's chain of sectors, each of
-    // which ends with the number of the next.
+    // which ends with the number of the next. The system reads as many DIFAT sectors as the header counts, needed
+    // or not, so each of them must lie in the file.
     void readFat(const std::uint8_t* header)
     {
         const std::uint32_t count = le32(header + kFatSectorsAt);
-        if (count > m_sectors)
+        const std::uint32_t difatSectors = le32(header + kDifatSectorsAt);
+        if (count > m_sectors || difatSectors > m_sectors)
             throw Damaged{};
         Table where;
         for (int i = 0; i < kHeaderFatEntries && where.size() < count; ++i)
@@ -113,14 +116,16 @@ private:
         const std::uint32_t perDifat = m_sectorSize / 4 - 1;
         std::vector<std::uint32_t> difat(m_sectorSize / 4);
         std::uint32_t next = le32(header + kFirstDifatAt);
-        for (std::uint64_t steps = 0; where.size() < count; ++steps) {
-            if (next >= m_sectors || steps >= m_sectors)
+        for (std::uint32_t step = 0; step < difatSectors; ++step) {
+            if (next >= m_sectors)
                 throw Damaged{};
             readSector(next, difat.data());
             for (std::uint32_t i = 0; i < perDifat && where.size() < count; ++i)
                 where.push_back(difat[i]);
             next = difat[perDifat];
         }
+        if (where.size() < count)
+            throw Damaged{};
         m_fat.resize(static_cast<std::size_t>(count) * (m_sectorSize / 4));
         for (std::uint32_t i = 0; i < count; ++i) {
             if (where[i] >= m_sectors)
