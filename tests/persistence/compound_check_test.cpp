@@ -192,6 +192,9 @@ TEST_F(CompoundCheck, RefusesChainsAndTreesThatLoopOrLeadOutside)
                 << padding;
             EXPECT_EQ(storage.Get(), nullptr);
         }
+        afx::ComPtr<IStorage> readOnly;
+        EXPECT_EQ(KXStgOpenStorageOnReadOnlyFileLockBytes(write(file), &readOnly), STG_E_DOCFILECORRUPT);
+        EXPECT_EQ(readOnly.Get(), nullptr);
     }
 }
 
