@@ -35,6 +35,24 @@ void fail(png_structp png, png_const_charp)
     png_longjmp(png, 1);
 }
 
+// The chunks whose data the library reads into a buffer of the length the chunk claims, zeroed first, before it
+// reads the data. Its limit on that length only warns, so a damaged chunk that claims a gigabyte costs a gigabyte
+// and seconds of zeroing, however short the file. None of them changes the pixels: they are skipped unread.
+constexpr png_byte kUnusedChunks[] = "tEXt"
+                                     "zTXt"
+                                     "iTXt"
+                                     "iCCP"
+                                     "sPLT"
+                                     "eXIf"
+                                     "sCAL"
+                                     "pCAL";
+
+void skipUnusedChunks(png_structp png)
+{
+    constexpr int kNameLength = 4;
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, (sizeof kUnusedChunks - 1) / kNameLength);
+}
+
 // How the decoded rows are laid out: palette indices or greys of 8 bits with a table, or blue, green, red (and
 // alpha) bytes.
 struct Shape
@@ -116,6 +134,7 @@ KitError decodeInto(Reader& reader, CWinBmp& bitmap, std::vector<png_bytep>& row
         return errBadData;
     }
     png_set_read_fn(png, &reader, readBytes);
+    skipUnusedChunks(png);
     png_read_info(png, info);
     const Shape shape = chooseTransformations(png, info);
     png_read_update_info(png, info);

@@ -3,6 +3,7 @@
 
 #include "persistence/read_only_lock_bytes.h"
 
+#include <kxframe/compound_file.h>
 #include <kxframe/scoped.h>
 
 #include <new>
@@ -63,7 +64,11 @@ HRESULT openInMemory(const wchar_t* name, IStorage* priority, DWORD mode, SNB ex
 
 HRESULT openOnce(const wchar_t* name, IStorage* priority, DWORD mode, SNB exclude, DWORD reserved, IStorage** storage)
 {
-    HRESULT result = openInMemory(name, priority, mode, exclude, reserved, storage);
+    // A file whose chains loop is refused before the system walks them; one that cannot be read is left to it.
+    HRESULT result = afx::CheckCompoundFile(name);
+    if (FAILED(result))
+        return result;
+    result = openInMemory(name, priority, mode, exclude, reserved, storage);
     if (SUCCEEDED(result))
         return result;
     result = StgOpenStorage(name, priority, mode, exclude, reserved, storage);
@@ -79,6 +84,8 @@ HRESULT KXStgOpenStorage(const wchar_t* name, IStorage* priority, DWORD mode, SN
                          IStorage** storage)
 {
     HRESULT result = E_FAIL;
+    if (storage)
+        *storage = nullptr;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         result = openOnce(name, priority, mode, exclude, reserved, storage);
         if (result != STG_E_ACCESSDENIED && result != STG_E_LOCKVIOLATION)
@@ -101,6 +108,8 @@ HRESULT KXStgOpenStorageOnReadOnlyFileLockBytes(const wchar_t* name, IStorage** 
     const afx::ComPtr<ILockBytes> bytes(created); // from here its references own it
     if (FAILED(opened))
         return opened;
+    if (const HRESULT sound = afx::CheckCompoundFile(bytes.Get()); FAILED(sound))
+        return sound;
     return StgOpenStorageOnILockBytes(bytes.Get(), nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, nullptr, 0, storage);
 }
 

@@ -3,10 +3,14 @@
 #include "fuzz/driver/mutator.h"
 #include "fuzz/readers.h"
 
+#include "document/doc_fixture.h"
 #include "support/host.h"
 
 #include <kxlib/kximage.h>
 
+#include <psapi.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -79,6 +83,37 @@ TEST(Findings, AMetafileFrameWiderThanAnIntHasTheLargestWidth)
     EXPECT_EQ(size.cy, 57) << "a hundred hundredths of a millimetre";
     image->notUsingImage();
     GlobalFree(block);
+}
+
+// A text chunk of a 213-byte file that claims a gigabyte once made the decoder take and zero a gigabyte before
+// finding the file too short; such chunks are skipped unread, at no cost beyond the file's own size.
+TEST(Findings, AChunkThatClaimsAGigabyteTakesNoMemoryForIt)
+{
+    kxtest::host();
+    const Bytes bytes =
+        kxtest::readFile(kxtest::sourcePath(L"fuzz\\findings\\image\\text-chunk-claims-a-gigabyte.png"));
+    auto peak = [] {
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof memory;
+        GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+        return std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage);
+    };
+    const SIZE_T before = peak();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    ASSERT_NE(block, nullptr);
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    EXPECT_EQ(KXLib300::KXImage::CreateImage(block), nullptr) << "the file ends inside the chunk";
+    GlobalFree(block);
+    constexpr SIZE_T kSlack = 64 << 20;
+    EXPECT_LT(peak(), before + kSlack);
+}
+
+// A compound file whose stream's sector chain comes back to its start is refused as damaged, not followed for ever.
+TEST(Findings, ADocumentWhoseSectorChainLoopsFailsToOpen)
+{
+    kxtest::host();
+    EXPECT_EQ(doctest::openDocument(kxtest::sourcePath(L"fuzz\\findings\\document\\sector-chain-loops.kxd")), nullptr);
 }
 
 /// GoogleTest takes letters, digits and underscores.

@@ -69,12 +69,8 @@ Bytes contentOf(IStream* stream)
 
 // ---- Documents
 //
-// What is changed is the document's own "Contents" stream, inside a sound compound file: Wine's compound files retry
-// a directory entry or sector that they cannot read for ever, where Windows reports the damage, so damage to the
-// container's own structure would only find that.
-
-constexpr wchar_t kContents[] = L"Contents";
-constexpr DWORD kExclusive = STGM_SHARE_EXCLUSIVE;
+// The whole file is changed, the compound file's own structure with the document's streams: a file whose chains or
+// directory loop must be refused, not followed for ever.
 
 std::vector<Bytes> documentSeeds()
 {
@@ -86,27 +82,13 @@ std::vector<Bytes> documentSeeds()
         document->addChild()->texts = {L"child"};
         document->OnSaveDocument(path);
     }
-    afx::ComPtr<IStorage> storage;
-    afx::ComPtr<IStream> stream;
-    if (FAILED(StgOpenStorage(path, nullptr, STGM_READ | kExclusive, nullptr, 0, &storage)) ||
-        FAILED(storage->OpenStream(kContents, nullptr, STGM_READ | kExclusive, 0, &stream)))
-        return {};
-    return {contentOf(stream.Get())};
+    return {kxtest::readFile(path)};
 }
 
 void readDocument(const Bytes& input)
 {
     const CString path = scratch() / L"input.kxd";
-    {
-        afx::ComPtr<IStorage> storage;
-        afx::ComPtr<IStream> stream;
-        if (FAILED(StgCreateDocfile(path, STGM_CREATE | STGM_READWRITE | kExclusive, 0, &storage)) ||
-            FAILED(storage->CreateStream(kContents, STGM_CREATE | STGM_READWRITE | kExclusive, 0, 0, &stream)))
-            return;
-        ULONG written = 0;
-        if (!input.empty())
-            stream->Write(input.data(), static_cast<ULONG>(input.size()), &written);
-    }
+    kxtest::writeFile(path, input);
     tolerating([&] {
         if (doctest::TestDoc* document = doctest::openDocument(path))
             doctest::closeDocument(document);

@@ -1,6 +1,7 @@
 // The map control's wrappers against a recording object and a stand-in control: presets without an object, what
 // each kind of member sends, object results and references, the standard font object, and creating the control.
 #include "mapx_recorder.h"
+#include "support/files.h"
 #include "support/host.h"
 
 #include <kxframe/file.h>
@@ -404,6 +405,17 @@ TEST_F(MapXControl, CreatesTheControlInBothFormsAndAnUnregisteredClassGivesZero)
         EXPECT_EQ(map.GetSafeHwnd(), nullptr);
         EXPECT_EQ(map.GetControlUnknown(), nullptr);
         EXPECT_EQ(kxtest::MapControlClass::lastControl()->references(), 0);
+    }
+    {
+        // A stored storage whose sector chain comes back on itself is refused before the system follows it.
+        const kxtest::Bytes looping =
+            kxtest::readFile(kxtest::sourcePath(L"fuzz\\findings\\document\\sector-chain-loops.kxd"));
+        CMemFile file;
+        file.Write(looping.data(), static_cast<UINT>(looping.size()));
+        file.SeekToBegin();
+        CMapX map;
+        EXPECT_FALSE(map.Create(L"map", WS_CHILD, CRect(0, 0, 50, 50), &parent, 16, &file, TRUE));
+        EXPECT_EQ(map.GetSafeHwnd(), nullptr);
     }
 }
 

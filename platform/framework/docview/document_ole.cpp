@@ -1,5 +1,6 @@
 // Documents in compound files, and their client items.
 #include <kxframe/archive.h>
+#include <kxframe/compound_file.h>
 #include <kxframe/document.h>
 #include <kxframe/exception.h>
 #include <kxframe/ole_client.h>
@@ -173,9 +174,12 @@ BOOL COleDocument::OnOpenDocument(const wchar_t* path)
     DeleteContents();
     ReleaseRootStorage();
     IStorage* storage = nullptr;
-    HRESULT result = StgOpenStorage(path, nullptr, kOpenReadWrite, nullptr, 0, &storage);
-    if (FAILED(result))
-        result = StgOpenStorage(path, nullptr, kOpenReadOnly, nullptr, 0, &storage);
+    HRESULT result = afx::CheckCompoundFile(path);
+    if (SUCCEEDED(result)) {
+        result = StgOpenStorage(path, nullptr, kOpenReadWrite, nullptr, 0, &storage);
+        if (FAILED(result))
+            result = StgOpenStorage(path, nullptr, kOpenReadOnly, nullptr, 0, &storage);
+    }
     try {
         if (FAILED(result))
             AfxThrowOleException(result);

@@ -1,5 +1,6 @@
 #include "ole/control_site.h"
 
+#include <kxframe/compound_file.h>
 #include <kxframe/file.h>
 #include <kxframe/scoped.h>
 
@@ -73,6 +74,8 @@ HRESULT COleControlSite::initialise(CFile* persist, BOOL storage)
             return status;
         state.release(); // the bytes own it now
         constexpr DWORD kMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+        if (persist && FAILED(status = afx::CheckCompoundFile(bytes.Get())))
+            return status;
         status = persist ? StgOpenStorageOnILockBytes(bytes.Get(), nullptr, kMode, nullptr, 0, &m_storage)
                          : StgCreateDocfileOnILockBytes(bytes.Get(), kMode | STGM_CREATE, 0, &m_storage);
         if (FAILED(status))

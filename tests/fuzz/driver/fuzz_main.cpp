@@ -13,6 +13,7 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cwchar>
@@ -249,7 +250,13 @@ int run(const Options& options)
         watchdog.ended();
     }
     state.finish(inputsRun);
-    std::printf("%s: %llu inputs\n", reader->name, static_cast<unsigned long long>(inputsRun));
+    // What the process holds at the end shows memory that piles up across inputs, short of the limit.
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    const SIZE_T held = std::max({memory.PrivateUsage, memory.PagefileUsage, memory.WorkingSetSize});
+    std::printf("%s: %llu inputs, %llu MB held at the end\n", reader->name, static_cast<unsigned long long>(inputsRun),
+                static_cast<unsigned long long>(held >> 20));
     return kFinished;
 }
 
