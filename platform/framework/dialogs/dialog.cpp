@@ -114,16 +114,6 @@ FoundTemplate findTemplate(const wchar_t* name)
 
 } // namespace
 
-CDialog::CDialog(const wchar_t* templateName, CWnd* parent) : m_pParentWnd(parent)
-{
-    if (IS_INTRESOURCE(templateName)) {
-        m_lpszTemplateName = templateName;
-    } else {
-        m_templateNameText = templateName;
-        m_lpszTemplateName = m_templateNameText;
-    }
-}
-
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_lpszTemplateName(MAKEINTRESOURCEW(templateId)), m_nIDHelp(templateId), m_pParentWnd(parent)
 {}
@@ -224,19 +214,6 @@ BOOL CDialog::InitModalIndirect(const DLGTEMPLATE* dialogTemplate, CWnd* parent,
         return FALSE;
     m_lpDialogTemplate = dialogTemplate;
     m_hDialogTemplate = nullptr;
-    m_lpszTemplateName = nullptr;
-    m_lpDialogInit = dialogInit;
-    if (parent)
-        m_pParentWnd = parent;
-    return TRUE;
-}
-
-BOOL CDialog::InitModalIndirect(HGLOBAL dialogTemplate, CWnd* parent, void* dialogInit)
-{
-    if (!dialogTemplate)
-        return FALSE;
-    m_hDialogTemplate = dialogTemplate;
-    m_lpDialogTemplate = nullptr;
     m_lpszTemplateName = nullptr;
     m_lpDialogInit = dialogInit;
     if (parent)
@@ -360,35 +337,10 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
-void CDialog::NextDlgCtrl() const
-{
-    ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 0, 0);
-}
-
-void CDialog::PrevDlgCtrl() const
-{
-    ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 1, 0);
-}
-
 void CDialog::GotoDlgCtrl(CWnd* control)
 {
     if (control)
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), TRUE);
-}
-
-void CDialog::SetDefID(UINT id)
-{
-    SendMessage(DM_SETDEFID, id);
-}
-
-DWORD CDialog::GetDefID() const
-{
-    return static_cast<DWORD>(::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0));
-}
-
-void CDialog::MapDialogRect(RECT* rect) const
-{
-    ::MapDialogRect(m_hWnd, rect);
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* message)

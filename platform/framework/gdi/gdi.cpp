@@ -148,19 +148,3 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
 {
     return dc && Attach(::CreateCompatibleBitmap(dc->m_hDC, width, height));
 }
-
-CPalette* CPalette::FromHandle(HPALETTE palette)
-{
-    return wrapperOf<CPalette>(palette);
-}
-
-CRgn* CRgn::FromHandle(HRGN region)
-{
-    return wrapperOf<CRgn>(region);
-}
-
-int CRgn::CombineRgn(const CRgn* first, const CRgn* second, int mode)
-{
-    return ::CombineRgn(*this, first ? static_cast<HRGN>(*first) : nullptr,
-                        second ? static_cast<HRGN>(*second) : nullptr, mode);
-}

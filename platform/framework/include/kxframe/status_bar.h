@@ -28,7 +28,6 @@ public:
     BOOL SetIndicators(const UINT* ids, int count);
 
     int GetCount() const { return static_cast<int>(m_ids.size()); }
-    UINT GetItemID(int index) const;
     /// -1 when no pane has that id.
     int CommandToIndex(UINT id) const;
     BOOL SetPaneText(int index, const wchar_t* text, BOOL update = TRUE);

@@ -105,9 +105,6 @@ public:
     /// Gives the bar the images: the bitmap is a strip of images of the image size; the bar owns it from now on,
     /// also on failure. FALSE when the control refuses it.
     BOOL SetBitmap(HBITMAP bitmap);
-    /// SetBitmap of a bitmap resource, with the system colours mapped in. FALSE when there is no such resource.
-    BOOL LoadBitmap(const wchar_t* name);
-    BOOL LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCEW(id)); }
     /// Replaces the buttons: ID_SEPARATOR gives a separator, any other id a button with the next image.
     BOOL SetButtons(const UINT* ids, int count);
 
