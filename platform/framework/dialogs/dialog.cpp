@@ -8,6 +8,8 @@
 #include <kxframe/dialog_template.h>
 #include <kxframe/gdi.h>
 
+#include "dialogs/template_words.h"
+
 #include <cstring>
 #include <optional>
 
@@ -27,9 +29,11 @@ namespace {
 /// The atom of the system's dialog class, "#32770".
 constexpr ATOM kDialogClassAtom = 0x8002;
 
+using namespace afx::dialog_template;
+
 const WORD* pastTextOrOrdinal(const WORD* at)
 {
-    if (*at == 0xFFFF)
+    if (*at == kOrdinalMarker)
         return at + 2;
     while (*at)
         ++at;
@@ -41,11 +45,11 @@ const WORD* pastTextOrOrdinal(const WORD* at)
 ATOM windowClassOf(const DLGTEMPLATE* dialogTemplate, HINSTANCE instance)
 {
     const auto* words = reinterpret_cast<const WORD*>(dialogTemplate);
-    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
-    const WORD* className = pastTextOrOrdinal(words + (extended ? 13 : 9)); // past the header and the menu
+    const size_t headerSize = isExtended(dialogTemplate) ? kExtendedHeaderSize : kHeaderSize;
+    const WORD* className = pastTextOrOrdinal(words + headerSize / sizeof(WORD)); // past the header and the menu
     if (*className == 0)
         return kDialogClassAtom;
-    if (*className == 0xFFFF)
+    if (*className == kOrdinalMarker)
         return className[1];
     WNDCLASSEXW found{};
     found.cbSize = sizeof found;
@@ -64,16 +68,8 @@ struct StyleOffsets
 
 StyleOffsets styleOffsetsOf(const DLGTEMPLATE* dialogTemplate)
 {
-    const auto* words = reinterpret_cast<const WORD*>(dialogTemplate);
-    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
-    return extended ? StyleOffsets{12, 8} : StyleOffsets{0, 4};
-}
-
-DWORD dwordAt(const void* base, size_t offset)
-{
-    DWORD value;
-    memcpy(&value, static_cast<const BYTE*>(base) + offset, sizeof value);
-    return value;
+    return isExtended(dialogTemplate) ? StyleOffsets{kExtendedStyleOffset, kExtendedExStyleOffset}
+                                      : StyleOffsets{kStyleOffset, kExStyleOffset};
 }
 
 /// Brings WM_INITDIALOG to the object; no exception goes back into the dialog manager.

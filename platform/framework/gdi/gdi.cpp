@@ -124,7 +124,8 @@ BOOL CFont::CreatePointFont(int decipoints, const wchar_t* face, CDC* dc)
     // Tenths of a point become the logical units of the context: its pixels per inch, then its mapping.
     const HDC screen = dc ? nullptr : ::GetDC(nullptr);
     const HDC measured = dc ? (dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC) : screen;
-    POINT height{0, ::MulDiv(::GetDeviceCaps(measured, LOGPIXELSY), decipoints, 720)};
+    constexpr int kDecipointsPerInch = 720;
+    POINT height{0, ::MulDiv(::GetDeviceCaps(measured, LOGPIXELSY), decipoints, kDecipointsPerInch)};
     POINT origin{0, 0};
     ::DPtoLP(measured, &height, 1);
     ::DPtoLP(measured, &origin, 1);

@@ -7,6 +7,8 @@
 
 class CFrameWnd;
 
+/// The default child id of a toolbar.
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 /// The child id of a frame's status bar; the frame lays it out below its view.
 inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 /// An indicator id that stands for the stretching first pane, which shows messages.
