@@ -86,7 +86,7 @@ INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM, LPARAM)
         const afx::CaughtException exception(thrown);
         if (CWinThread* thread = AfxGetThread())
             thread->ProcessWndProcException(thrown, &AfxGetThreadState()->m_lastSentMsg);
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch): no exception may go back into the dialog manager
     }
     return FALSE;
 }

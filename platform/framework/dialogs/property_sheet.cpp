@@ -39,7 +39,7 @@ INT_PTR CALLBACK pageProcedure(HWND window, UINT message, WPARAM, LPARAM lParam)
         const afx::CaughtException exception(thrown);
         if (CWinThread* thread = AfxGetThread())
             thread->ProcessWndProcException(thrown, &AfxGetThreadState()->m_lastSentMsg);
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch): no exception may go back into the dialog manager
     }
     return FALSE;
 }
