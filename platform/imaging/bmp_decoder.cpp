@@ -11,6 +11,10 @@ constexpr std::size_t fileHeaderSize = 14;
 constexpr std::size_t coreHeaderSize = 12;
 constexpr std::size_t infoHeaderSize = 40;
 
+// The channels of pixels without masks: 5 bits each in 16 bits, 8 bits each in 32 bits.
+constexpr std::uint32_t red16 = 0x7C00, green16 = 0x03E0, blue16 = 0x001F;
+constexpr std::uint32_t red32 = 0xFF0000, green32 = 0x00FF00, blue32 = 0x0000FF;
+
 // What the header of a BMP file says, in the terms of the info header.
 struct Layout
 {
@@ -50,7 +54,7 @@ Layout readLayout(Bytes b)
     const std::int32_t height = static_cast<std::int32_t>(le32(b, h + 8));
     l.width = static_cast<std::int32_t>(le32(b, h + 4));
     l.topDown = height < 0;
-    l.height = height < 0 ? -static_cast<long long>(height) > 0x7FFFFFFF ? 0 : -height : height;
+    l.height = height < 0 ? -static_cast<long long>(height) > kLargestDimension ? 0 : -height : height;
     l.bitCount = le16(b, h + 14);
     l.compression = le32(b, h + 16);
     l.ppmX = static_cast<std::int32_t>(le32(b, h + 24));
@@ -123,9 +127,10 @@ struct Channel
 void convertMasked(const Layout& l, Bytes b, CWinBmp& bitmap, std::size_t sourceStride)
 {
     const bool masked = l.compression == BI_BITFIELDS;
-    const Channel red(masked ? l.masks[0] : l.bitCount == 16 ? 0x7C00 : 0xFF0000);
-    const Channel green(masked ? l.masks[1] : l.bitCount == 16 ? 0x03E0 : 0x00FF00);
-    const Channel blue(masked ? l.masks[2] : l.bitCount == 16 ? 0x001F : 0x0000FF);
+    const bool small = l.bitCount == 16;
+    const Channel red(masked ? l.masks[0] : small ? red16 : red32);
+    const Channel green(masked ? l.masks[1] : small ? green16 : green32);
+    const Channel blue(masked ? l.masks[2] : small ? blue16 : blue32);
     if (l.bitsOffset + std::uint64_t(sourceStride) * std::uint64_t(l.height) > b.size())
         damaged("the bitmap's rows lie beyond the end of the file");
     for (long i = 0; i < l.height; ++i) {

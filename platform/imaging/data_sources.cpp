@@ -35,7 +35,8 @@ CFileSource::CFileSource(const wchar_t* path)
     if (m_file == INVALID_HANDLE_VALUE)
         throw CTextException(openFailure(GetLastError()), "cannot open " + m_name);
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(m_file, &size) || size.QuadPart > 0x7FFFFFFF) {
+    constexpr LONGLONG kLargestFile = 0x7FFFFFFF; // the decoders count bytes in 32 bits
+    if (!GetFileSizeEx(m_file, &size) || size.QuadPart > kLargestFile) {
         CloseHandle(m_file);
         throw CTextException(errAccessDenied, "cannot map " + m_name);
     }

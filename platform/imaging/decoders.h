@@ -7,6 +7,9 @@ namespace kximaging {
 
 using Bytes = std::span<const std::uint8_t>;
 
+/// The largest width, height or pixel count that a decoder takes: what a signed 32-bit value holds.
+inline constexpr std::uint32_t kLargestDimension = 0x7FFFFFFF;
+
 void decodeBmp(Bytes bytes, CWinBmp& bitmap);
 void decodeJpeg(Bytes bytes, CWinBmp& bitmap);
 void decodePng(Bytes bytes, CWinBmp& bitmap);

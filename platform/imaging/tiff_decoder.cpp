@@ -108,10 +108,10 @@ void decodeTiff(Bytes bytes, CWinBmp& bitmap)
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
-    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    if (width == 0 || height == 0 || width > kLargestDimension || height > kLargestDimension)
         damaged("the TIFF image has no pixels");
     const std::uint64_t pixels = std::uint64_t(width) * height;
-    if (pixels > 0x7FFFFFFF / 4)
+    if (pixels > kLargestDimension / 4) // four bytes a pixel while it is read
         throw CTextException(errTooLarge, "the image is too large");
     bitmap.create(static_cast<long>(width), static_cast<long>(height), 24);
     const std::unique_ptr<std::uint32_t, FreeRaster> raster(

@@ -177,8 +177,8 @@ Logger::~Logger()
         return;
     try {
         m_device->write(m_text);
-    } catch (...) {
-        // Tracing never fails its caller: an event that cannot be written is lost.
+    } catch (...) { // NOLINT(bugprone-empty-catch): a destructor must not throw, and tracing never fails its caller
+        // An event that cannot be written is lost.
     }
 }
 
@@ -226,8 +226,6 @@ TimingInitExit::TimingInitExit()
     unsigned long long unset = 0;
     clockStart.compare_exchange_strong(unset, GetTickCount64());
 }
-
-TimingInitExit::~TimingInitExit() = default;
 
 unsigned long long TimingInitExit::elapsed_ms()
 {

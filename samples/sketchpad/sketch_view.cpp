@@ -334,6 +334,9 @@ void SketchView::OnKeyDown(UINT key, UINT repeats, UINT flags)
 
 void SketchView::moveSelection(const CRect& from, const CRect& to)
 {
+    // The tracker runs a message loop of its own, in which the selection can go.
+    if (!m_selection)
+        return;
     CClientDC dc(this);
     unsigned short numerator = 1, denominator = 1;
     getMagnification(numerator, denominator);

@@ -131,6 +131,8 @@ private:
         TourHost host{frame, *m_sketches};
         if (m_picturesFolder)
             return takePictures(host, *m_picturesFolder, m_picturesLook).IsEmpty();
+        if (!m_tourFolder)
+            return false; // asked neither for pictures nor for a tour
         Tour tour(*m_tourFolder);
         addModuleSteps(tour);
         addWindowSteps(tour, host);

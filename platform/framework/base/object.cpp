@@ -78,11 +78,6 @@ BOOL CObject::IsKindOf(const CRuntimeClass* runtimeClass) const
     return GetRuntimeClass()->IsDerivedFrom(runtimeClass);
 }
 
-BOOL CObject::IsSerializable() const
-{
-    return GetRuntimeClass()->m_wSchema != CRuntimeClass::kNotSerializable;
-}
-
 // The framework's own classes must be found from every module state, so they join a list of their own; any other
 // class joins the state that is current while its module's static initialisers run. The record is made on first use,
 // so the order of the initialisers does not matter.

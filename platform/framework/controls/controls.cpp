@@ -167,40 +167,8 @@ void CProgressCtrl::GetRange(int& lower, int& upper) const
     upper = range.iHigh;
 }
 
-BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
-{
-    static const HMODULE library = ::LoadLibraryW(L"riched20.dll");
-    if (!library)
-        return FALSE;
-    return createChild(*this, RICHEDIT_CLASSW, nullptr, style, rect, parent, id);
-}
-
 void CRichEditCtrl::SetSel(long start, long end)
 {
     CHARRANGE range{start, end};
     SetSel(range);
-}
-
-DWORD CRichEditCtrl::GetDefaultCharFormat(CHARFORMAT2W& format) const
-{
-    format.cbSize = sizeof(format);
-    return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format)));
-}
-
-BOOL CRichEditCtrl::SetDefaultCharFormat(CHARFORMAT2W& format)
-{
-    format.cbSize = sizeof(format);
-    return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format)));
-}
-
-DWORD CRichEditCtrl::GetSelectionCharFormat(CHARFORMAT2W& format) const
-{
-    format.cbSize = sizeof(format);
-    return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
-}
-
-BOOL CRichEditCtrl::SetSelectionCharFormat(CHARFORMAT2W& format)
-{
-    format.cbSize = sizeof(format);
-    return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
 }

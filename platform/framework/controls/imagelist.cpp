@@ -45,29 +45,12 @@ BOOL CImageList::DeleteImageList()
     return images && ImageList_Destroy(images);
 }
 
-int CImageList::Add(CBitmap* bitmap, CBitmap* mask)
-{
-    return ImageList_Add(m_hImageList, static_cast<HBITMAP>(afx::handleOf(bitmap)),
-                         static_cast<HBITMAP>(afx::handleOf(mask)));
-}
-
 int CImageList::Add(CBitmap* bitmap, COLORREF mask)
 {
     return ImageList_AddMasked(m_hImageList, static_cast<HBITMAP>(afx::handleOf(bitmap)), mask);
 }
 
-BOOL CImageList::Replace(int index, CBitmap* bitmap, CBitmap* mask)
-{
-    return ImageList_Replace(m_hImageList, index, static_cast<HBITMAP>(afx::handleOf(bitmap)),
-                             static_cast<HBITMAP>(afx::handleOf(mask)));
-}
-
 BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT style)
 {
     return ImageList_Draw(m_hImageList, index, dc->GetSafeHdc(), point.x, point.y, style);
-}
-
-BOOL CImageList::GetIconSize(int& width, int& height) const
-{
-    return ImageList_GetIconSize(m_hImageList, &width, &height);
 }

@@ -29,22 +29,6 @@ int CListCtrl::InsertItem(int index, const wchar_t* text, int image)
     return InsertItem(&item);
 }
 
-CString CListCtrl::GetItemText(int index, int subItem) const
-{
-    // The control copies at most the buffer's size; grow it until the text fits with room to spare.
-    for (int size = 256;; size *= 2) {
-        CString text;
-        LVITEMW item{};
-        item.iSubItem = subItem;
-        item.pszText = text.GetBuffer(size);
-        item.cchTextMax = size;
-        const LRESULT length = SendMessage(LVM_GETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
-        text.ReleaseBuffer(static_cast<int>(length));
-        if (length < size - 1 || size >= (1 << 20))
-            return text;
-    }
-}
-
 BOOL CListCtrl::SetItemText(int index, int subItem, const wchar_t* text)
 {
     LVITEMW item{};
@@ -68,26 +52,4 @@ BOOL CListCtrl::SetItemData(int index, DWORD_PTR data)
     item.iItem = index;
     item.lParam = static_cast<LPARAM>(data);
     return static_cast<BOOL>(SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-}
-
-int CListCtrl::GetItemImage(int index) const
-{
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = index;
-    return SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.iImage : -1;
-}
-
-BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
-{
-    LVITEMW item{};
-    item.state = state;
-    item.stateMask = mask;
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item)));
-}
-
-BOOL CListCtrl::GetItemRect(int index, RECT* rect, UINT code) const
-{
-    rect->left = static_cast<LONG>(code);
-    return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(rect)));
 }

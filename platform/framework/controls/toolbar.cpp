@@ -197,18 +197,6 @@ BOOL CToolBar::SetBitmap(HBITMAP bitmap)
     return images != nullptr;
 }
 
-BOOL CToolBar::LoadBitmap(const wchar_t* name)
-{
-    const HINSTANCE instance = AfxFindResourceHandle(name, RT_BITMAP);
-    const HRSRC resource = instance ? ::FindResourceW(instance, name, RT_BITMAP) : nullptr;
-    if (!resource)
-        return FALSE;
-    m_hInstImageWell = instance;
-    m_hRsrcImageWell = resource;
-    const HBITMAP bitmap = AfxLoadSysColorBitmap(instance, resource);
-    return bitmap && SetBitmap(bitmap);
-}
-
 void CToolBar::OnSysColorChange()
 {
     CControlBar::OnSysColorChange();

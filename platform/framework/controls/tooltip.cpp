@@ -39,13 +39,6 @@ BOOL CToolTipCtrl::AddTool(CWnd* window, const wchar_t* text, const RECT* rect, 
     return static_cast<BOOL>(SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
-BOOL CToolTipCtrl::AddTool(CWnd* window, UINT textId, const RECT* rect, UINT_PTR id)
-{
-    CString text;
-    text.LoadString(textId);
-    return AddTool(window, text.IsEmpty() ? LPSTR_TEXTCALLBACKW : static_cast<const wchar_t*>(text), rect, id);
-}
-
 void CToolTipCtrl::DelTool(CWnd* window, UINT_PTR id)
 {
     TTTOOLINFOW info;
@@ -61,14 +54,6 @@ void CToolTipCtrl::UpdateTipText(const wchar_t* text, CWnd* window, UINT_PTR id)
     SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void CToolTipCtrl::SetToolRect(CWnd* window, UINT_PTR id, const RECT* rect)
-{
-    TTTOOLINFOW info;
-    FillInToolInfo(info, window, id);
-    info.rect = *rect;
-    SendMessage(TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
-}
-
 void CToolTipCtrl::GetText(CString& text, CWnd* window, UINT_PTR id) const
 {
     // The control copies at most 80 characters unless it is asked with a larger buffer and TTM_GETTEXTW's size.
@@ -78,11 +63,4 @@ void CToolTipCtrl::GetText(CString& text, CWnd* window, UINT_PTR id) const
     info.lpszText = buffer;
     SendMessage(TTM_GETTEXTW, std::size(buffer), reinterpret_cast<LPARAM>(&info));
     text = buffer;
-}
-
-BOOL CToolTipCtrl::GetToolInfo(TTTOOLINFOW& info, CWnd* window, UINT_PTR id) const
-{
-    FillInToolInfo(info, window, id);
-    info.lpszText = nullptr;
-    return static_cast<BOOL>(SendMessage(TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
 }

@@ -28,11 +28,6 @@ HTREEITEM CTreeCtrl::InsertItem(const wchar_t* text, HTREEITEM parent, HTREEITEM
     return InsertItem(TVIF_TEXT, text, 0, 0, 0, 0, 0, parent, after);
 }
 
-HTREEITEM CTreeCtrl::InsertItem(const wchar_t* text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after)
-{
-    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selectedImage, 0, 0, 0, parent, after);
-}
-
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const
 {
     TVITEMW data{};
@@ -93,18 +88,6 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask)
     data.state = state;
     data.stateMask = mask;
     return SetItem(&data);
-}
-
-BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const
-{
-    TVITEMW data{};
-    data.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
-    data.hItem = item;
-    if (!GetItem(&data))
-        return FALSE;
-    image = data.iImage;
-    selectedImage = data.iSelectedImage;
-    return TRUE;
 }
 
 BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage)

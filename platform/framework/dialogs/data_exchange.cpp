@@ -127,21 +127,6 @@ void DDX_Text(CDataExchange* exchange, int id, int& value)
     exchangeWhole(exchange, id, value);
 }
 
-void DDX_Text(CDataExchange* exchange, int id, UINT& value)
-{
-    exchangeWhole(exchange, id, value);
-}
-
-void DDX_Text(CDataExchange* exchange, int id, long& value)
-{
-    exchangeWhole(exchange, id, value);
-}
-
-void DDX_Text(CDataExchange* exchange, int id, short& value)
-{
-    exchangeWhole(exchange, id, value);
-}
-
 void DDX_Check(CDataExchange* exchange, int id, int& value)
 {
     const HWND control = exchange->PrepareCtrl(id);

@@ -8,6 +8,8 @@
 #include <kxframe/dialog_template.h>
 #include <kxframe/gdi.h>
 
+#include "dialogs/template_words.h"
+
 #include <cstring>
 #include <optional>
 
@@ -27,9 +29,11 @@ namespace {
 /// The atom of the system's dialog class, "#32770".
 constexpr ATOM kDialogClassAtom = 0x8002;
 
+using namespace afx::dialog_template;
+
 const WORD* pastTextOrOrdinal(const WORD* at)
 {
-    if (*at == 0xFFFF)
+    if (*at == kOrdinalMarker)
         return at + 2;
     while (*at)
         ++at;
@@ -41,11 +45,11 @@ const WORD* pastTextOrOrdinal(const WORD* at)
 ATOM windowClassOf(const DLGTEMPLATE* dialogTemplate, HINSTANCE instance)
 {
     const auto* words = reinterpret_cast<const WORD*>(dialogTemplate);
-    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
-    const WORD* className = pastTextOrOrdinal(words + (extended ? 13 : 9)); // past the header and the menu
+    const size_t headerSize = isExtended(dialogTemplate) ? kExtendedHeaderSize : kHeaderSize;
+    const WORD* className = pastTextOrOrdinal(words + headerSize / sizeof(WORD)); // past the header and the menu
     if (*className == 0)
         return kDialogClassAtom;
-    if (*className == 0xFFFF)
+    if (*className == kOrdinalMarker)
         return className[1];
     WNDCLASSEXW found{};
     found.cbSize = sizeof found;
@@ -64,16 +68,8 @@ struct StyleOffsets
 
 StyleOffsets styleOffsetsOf(const DLGTEMPLATE* dialogTemplate)
 {
-    const auto* words = reinterpret_cast<const WORD*>(dialogTemplate);
-    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
-    return extended ? StyleOffsets{12, 8} : StyleOffsets{0, 4};
-}
-
-DWORD dwordAt(const void* base, size_t offset)
-{
-    DWORD value;
-    memcpy(&value, static_cast<const BYTE*>(base) + offset, sizeof value);
-    return value;
+    return isExtended(dialogTemplate) ? StyleOffsets{kExtendedStyleOffset, kExtendedExStyleOffset}
+                                      : StyleOffsets{kStyleOffset, kExStyleOffset};
 }
 
 /// Brings WM_INITDIALOG to the object; no exception goes back into the dialog manager.
@@ -90,7 +86,7 @@ INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM, LPARAM)
         const afx::CaughtException exception(thrown);
         if (CWinThread* thread = AfxGetThread())
             thread->ProcessWndProcException(thrown, &AfxGetThreadState()->m_lastSentMsg);
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch): no exception may go back into the dialog manager
     }
     return FALSE;
 }
@@ -113,16 +109,6 @@ FoundTemplate findTemplate(const wchar_t* name)
 }
 
 } // namespace
-
-CDialog::CDialog(const wchar_t* templateName, CWnd* parent) : m_pParentWnd(parent)
-{
-    if (IS_INTRESOURCE(templateName)) {
-        m_lpszTemplateName = templateName;
-    } else {
-        m_templateNameText = templateName;
-        m_lpszTemplateName = m_templateNameText;
-    }
-}
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_lpszTemplateName(MAKEINTRESOURCEW(templateId)), m_nIDHelp(templateId), m_pParentWnd(parent)
@@ -224,19 +210,6 @@ BOOL CDialog::InitModalIndirect(const DLGTEMPLATE* dialogTemplate, CWnd* parent,
         return FALSE;
     m_lpDialogTemplate = dialogTemplate;
     m_hDialogTemplate = nullptr;
-    m_lpszTemplateName = nullptr;
-    m_lpDialogInit = dialogInit;
-    if (parent)
-        m_pParentWnd = parent;
-    return TRUE;
-}
-
-BOOL CDialog::InitModalIndirect(HGLOBAL dialogTemplate, CWnd* parent, void* dialogInit)
-{
-    if (!dialogTemplate)
-        return FALSE;
-    m_hDialogTemplate = dialogTemplate;
-    m_lpDialogTemplate = nullptr;
     m_lpszTemplateName = nullptr;
     m_lpDialogInit = dialogInit;
     if (parent)
@@ -360,35 +333,10 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
-void CDialog::NextDlgCtrl() const
-{
-    ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 0, 0);
-}
-
-void CDialog::PrevDlgCtrl() const
-{
-    ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 1, 0);
-}
-
 void CDialog::GotoDlgCtrl(CWnd* control)
 {
     if (control)
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), TRUE);
-}
-
-void CDialog::SetDefID(UINT id)
-{
-    SendMessage(DM_SETDEFID, id);
-}
-
-DWORD CDialog::GetDefID() const
-{
-    return static_cast<DWORD>(::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0));
-}
-
-void CDialog::MapDialogRect(RECT* rect) const
-{
-    ::MapDialogRect(m_hWnd, rect);
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* message)

@@ -7,15 +7,16 @@
 #include <kxframe/scoped.h>
 #include <kxframe/string.h>
 
+#include "dialogs/template_words.h"
+
 #include <vector>
 
 namespace {
 
-constexpr WORD kExtendedSignature = 0xFFFF;
-constexpr size_t kHeaderSize = 18;         // DLGTEMPLATE
-constexpr size_t kExtendedHeaderSize = 26; // DLGTEMPLATEEX up to its items' count and rectangle
-constexpr size_t kItemSize = 18;           // DLGITEMTEMPLATE
-constexpr size_t kExtendedItemSize = 24;   // DLGITEMTEMPLATEEX
+using namespace afx::dialog_template;
+
+constexpr size_t kItemSize = 18;         // DLGITEMTEMPLATE
+constexpr size_t kExtendedItemSize = 24; // DLGITEMTEMPLATEEX
 /// No template of a resource is larger; a walk that runs past this is reading something that is no template.
 constexpr size_t kMaxTemplateSize = 0x100000;
 
@@ -24,24 +25,10 @@ size_t aligned(size_t offset)
     return (offset + 3) & ~size_t{3};
 }
 
-WORD wordAt(const BYTE* p, size_t offset)
-{
-    WORD value;
-    memcpy(&value, p + offset, sizeof value);
-    return value;
-}
-
-DWORD dwordAt(const BYTE* p, size_t offset)
-{
-    DWORD value;
-    memcpy(&value, p + offset, sizeof value);
-    return value;
-}
-
-/// Past a text or an ordinal (0xFFFF and a word).
+/// Past a text or an ordinal (the marker and a word).
 size_t skipTextOrOrdinal(const BYTE* p, size_t offset)
 {
-    if (wordAt(p, offset) == 0xFFFF)
+    if (wordAt(p, offset) == kOrdinalMarker)
         return offset + 4;
     while (wordAt(p, offset) != 0 && offset < kMaxTemplateSize)
         offset += 2;
@@ -61,8 +48,8 @@ struct Layout
 
 bool layoutOf(const BYTE* p, Layout& layout)
 {
-    layout.extended = wordAt(p, 2) == kExtendedSignature && wordAt(p, 0) == 1;
-    layout.styleOffset = layout.extended ? 12 : 0;
+    layout.extended = isExtended(p);
+    layout.styleOffset = layout.extended ? kExtendedStyleOffset : kStyleOffset;
     layout.style = dwordAt(p, layout.styleOffset);
     const WORD items = wordAt(p, layout.extended ? 16 : 8);
     size_t offset = layout.extended ? kExtendedHeaderSize : kHeaderSize;

@@ -151,7 +151,7 @@ UINT_PTR CALLBACK CFileDialog::hookProc(HWND panel, UINT message, WPARAM, LPARAM
     } catch (CException* thrown) {
         thrown->ReportError();
         thrown->Delete();
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch): no exception may go back into the dialog manager
     }
     return 0;
 }

@@ -39,7 +39,7 @@ INT_PTR CALLBACK pageProcedure(HWND window, UINT message, WPARAM, LPARAM lParam)
         const afx::CaughtException exception(thrown);
         if (CWinThread* thread = AfxGetThread())
             thread->ProcessWndProcException(thrown, &AfxGetThreadState()->m_lastSentMsg);
-    } catch (...) {
+    } catch (...) { // NOLINT(bugprone-empty-catch): no exception may go back into the dialog manager
     }
     return FALSE;
 }
@@ -129,12 +129,6 @@ void CPropertyPage::PreparePageStructure(BOOL wizard)
 CPropertySheet* CPropertyPage::GetParentSheet() const
 {
     return m_hWnd ? dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : nullptr;
-}
-
-void CPropertyPage::SetModified(BOOL changed)
-{
-    if (m_hWnd)
-        ::SendMessageW(::GetParent(m_hWnd), changed ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
 BOOL CPropertyPage::OnSetActive()
@@ -366,15 +360,6 @@ CTabCtrl* CPropertySheet::GetTabControl() const
     return tab ? static_cast<CTabCtrl*>(CWnd::FromHandle(tab)) : nullptr;
 }
 
-void CPropertySheet::SetTitle(const wchar_t* text, UINT style)
-{
-    m_strCaption = text ? text : L"";
-    m_psh.dwFlags = (m_psh.dwFlags & ~PSH_PROPTITLE) | (style & PSH_PROPTITLE);
-    if (m_hWnd)
-        ::SendMessageW(m_hWnd, PSM_SETTITLEW, style,
-                       reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(m_strCaption)));
-}
-
 void CPropertySheet::SetWizardMode()
 {
     m_psh.dwFlags |= PSH_WIZARD;
@@ -383,18 +368,6 @@ void CPropertySheet::SetWizardMode()
 BOOL CPropertySheet::IsWizard() const
 {
     return (m_psh.dwFlags & (PSH_WIZARD | PSH_WIZARD97)) != 0;
-}
-
-void CPropertySheet::SetWizardButtons(DWORD flags)
-{
-    if (m_hWnd)
-        ::PostMessageW(m_hWnd, PSM_SETWIZBUTTONS, 0, flags);
-}
-
-void CPropertySheet::PressButton(int button)
-{
-    if (m_hWnd)
-        ::PostMessageW(m_hWnd, PSM_PRESSBUTTON, button, 0);
 }
 
 void CPropertySheet::BuildPropPageArray()

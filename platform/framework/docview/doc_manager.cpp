@@ -129,7 +129,8 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags,
 
     CString title;
     title.LoadString(titleId);
-    std::vector<wchar_t> buffer(32768, L'\0');
+    constexpr size_t kLongestPath = 32768; // the longest path that Windows takes, with its terminator
+    std::vector<wchar_t> buffer(kLongestPath, L'\0');
     wcsncpy(buffer.data(), fileName, buffer.size() - 1);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;

@@ -128,7 +128,8 @@ void CDocTemplate::CloseAllDocuments(BOOL)
     for (POSITION position = GetFirstDocPosition(); position; position = GetFirstDocPosition()) {
         CDocument* document = GetNextDoc(position);
         afx::docview::closeDocument(document);
-        if (GetFirstDocPosition() && GetNextDoc(position = GetFirstDocPosition()) == document)
+        POSITION first = GetFirstDocPosition();
+        if (first && GetNextDoc(first) == document)
             RemoveDocument(document); // A document that stays alive is no longer open.
     }
 }

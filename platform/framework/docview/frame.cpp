@@ -344,7 +344,8 @@ void CFrameWnd::OnDestroy()
 void CFrameWnd::OnDropFiles(HDROP drop)
 {
     ::SetActiveWindow(m_hWnd);
-    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    constexpr UINT kCountFiles = 0xFFFFFFFF; // the index that asks for the number of files
+    const UINT count = ::DragQueryFileW(drop, kCountFiles, nullptr, 0);
     CWinApp* app = AfxGetApp();
     for (UINT index = 0; app && index < count; ++index) {
         const UINT length = ::DragQueryFileW(drop, index, nullptr, 0);

@@ -49,11 +49,6 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const
     return dynamic_cast<CMDIChildWnd*>(FromHandlePermanent(active));
 }
 
-void CMDIFrameWnd::MDIActivate(CWnd* child)
-{
-    ::SendMessageW(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(afx::handleOf(child)), 0);
-}
-
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {
     CMDIChildWnd* child = MDIGetActive();

@@ -83,11 +83,6 @@ void CStatusBar::layOutPanes()
     SendMessage(SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
 }
 
-UINT CStatusBar::GetItemID(int index) const
-{
-    return index >= 0 && index < GetCount() ? m_ids[static_cast<size_t>(index)] : ID_SEPARATOR;
-}
-
 int CStatusBar::CommandToIndex(UINT id) const
 {
     for (size_t index = 0; index < m_ids.size(); ++index)

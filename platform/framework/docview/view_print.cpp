@@ -14,9 +14,9 @@ CPrintInfo::CPrintInfo() : m_pd{}
     m_pd.lStructSize = sizeof m_pd;
     m_pd.Flags = PD_ALLPAGES | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION | PD_RETURNDC;
     m_pd.nMinPage = 1;
-    m_pd.nMaxPage = 0xFFFF;
+    m_pd.nMaxPage = kUnknownLastPage;
     m_pd.nFromPage = 1;
-    m_pd.nToPage = 0xFFFF;
+    m_pd.nToPage = kUnknownLastPage;
 }
 
 CPrintInfo::~CPrintInfo()
@@ -125,7 +125,7 @@ void CView::printJob(CPrintInfo& info)
     for (info.m_nCurPage = info.GetFromPage(); !failed && info.m_nCurPage <= last; ++info.m_nCurPage) {
         info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
         OnPrepareDC(&dc);
-        if (info.GetMaxPage() == 0xFFFF && info.m_nCurPage > 1)
+        if (info.GetMaxPage() == CPrintInfo::kUnknownLastPage && info.m_nCurPage > 1)
             info.m_bContinuePrinting = FALSE;
         if (!info.m_bContinuePrinting)
             break;

@@ -107,11 +107,6 @@ CGdiObject* CDC::SelectStockObject(int index)
     return CGdiObject::FromHandle(select(::GetStockObject(index)));
 }
 
-CPalette* CDC::SelectPalette(CPalette* palette, BOOL background)
-{
-    return CPalette::FromHandle(::SelectPalette(m_hDC, static_cast<HPALETTE>(afx::handleOf(palette)), background));
-}
-
 namespace {
 
 CSize scaled(SIZE size, SIZE numerator, SIZE denominator)

@@ -126,7 +126,8 @@ BOOL CFont::CreatePointFont(int decipoints, const wchar_t* face, CDC* dc)
     // Tenths of a point become the logical units of the context: its pixels per inch, then its mapping.
     const HDC screen = dc ? nullptr : ::GetDC(nullptr);
     const HDC measured = dc ? (dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC) : screen;
-    POINT height{0, ::MulDiv(::GetDeviceCaps(measured, LOGPIXELSY), decipoints, 720)};
+    constexpr int kDecipointsPerInch = 720;
+    POINT height{0, ::MulDiv(::GetDeviceCaps(measured, LOGPIXELSY), decipoints, kDecipointsPerInch)};
     POINT origin{0, 0};
     ::DPtoLP(measured, &height, 1);
     ::DPtoLP(measured, &origin, 1);
@@ -149,20 +150,4 @@ BOOL CBitmap::LoadBitmap(const wchar_t* name)
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
 {
     return dc && Attach(::CreateCompatibleBitmap(dc->m_hDC, width, height));
-}
-
-CPalette* CPalette::FromHandle(HPALETTE palette)
-{
-    return wrapperOf<CPalette>(palette);
-}
-
-CRgn* CRgn::FromHandle(HRGN region)
-{
-    return wrapperOf<CRgn>(region);
-}
-
-int CRgn::CombineRgn(const CRgn* first, const CRgn* second, int mode)
-{
-    return ::CombineRgn(*this, first ? static_cast<HRGN>(*first) : nullptr,
-                        second ? static_cast<HRGN>(*second) : nullptr, mode);
 }

@@ -358,20 +358,6 @@ CArchive::LoadedEntry& CArchive::registerLoaded(const LoadedEntry& entry)
     return m_loaded.back();
 }
 
-CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expectedClass, UINT* schema)
-{
-    requireLoading();
-    const Tag tag = readTag();
-    if (!tag.isClass)
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    const LoadedEntry& entry = classOf(tag);
-    if (expectedClass && !entry.runtimeClass->IsDerivedFrom(expectedClass))
-        AfxThrowArchiveException(CArchiveException::badClass);
-    if (schema)
-        *schema = entry.schema;
-    return entry.runtimeClass;
-}
-
 CObject* CArchive::ReadObject(const CRuntimeClass* expectedClass)
 {
     requireLoading();
@@ -402,9 +388,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expectedClass)
         if (m_nesting > kMaxObjectNesting)
             AfxThrowArchiveException(CArchiveException::genericException);
         registerLoaded({entry.runtimeClass, object, entry.schema, false});
-        const UINT outerSchema = std::exchange(m_objectSchema, entry.schema);
         object->Serialize(*this);
-        m_objectSchema = outerSchema;
     } catch (...) {
         // The caller never sees the object, so it goes; a later reference to it is damage.
         if (index < m_loaded.size())
@@ -413,9 +397,4 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expectedClass)
         throw;
     }
     return object;
-}
-
-UINT CArchive::GetObjectSchema()
-{
-    return std::exchange(m_objectSchema, static_cast<UINT>(-1));
 }

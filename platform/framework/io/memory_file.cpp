@@ -13,11 +13,6 @@ IMPLEMENT_DYNAMIC(CSharedFile, CMemFile)
 
 CMemFile::CMemFile(UINT growBytes) : m_nGrowBytes(growBytes) {}
 
-CMemFile::CMemFile(BYTE* buffer, UINT size, UINT growBytes) : m_nGrowBytes(growBytes)
-{
-    Attach(buffer, size, growBytes);
-}
-
 CMemFile::~CMemFile()
 {
     Close();

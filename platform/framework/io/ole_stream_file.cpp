@@ -89,11 +89,6 @@ void COleStreamFile::Attach(IStream* stream)
         previous->Release();
 }
 
-IStream* COleStreamFile::Detach()
-{
-    return std::exchange(m_lpStream, nullptr);
-}
-
 UINT COleStreamFile::Read(void* buffer, UINT count)
 {
     ULONG got = 0;

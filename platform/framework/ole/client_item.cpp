@@ -374,10 +374,9 @@ void COleClientItem::CommitItem(BOOL success)
     if (m_lpNewStorage && !success)
         std::exchange(m_lpNewStorage, nullptr)->Release();
     if (const auto persist = afx::queryInterface<IPersistStorage>(m_lpObject)) {
-        if (m_bSaveOpen)
+        // After a copy the object first lets go of its storage, then moves to the one it was copied into.
+        if (m_bSaveOpen || (m_lpNewStorage && SUCCEEDED(persist->HandsOffStorage())))
             persist->SaveCompleted(m_lpNewStorage);
-        else if (m_lpNewStorage && SUCCEEDED(persist->HandsOffStorage()))
-            persist->SaveCompleted(m_lpNewStorage); // a copy: the object moves to the storage it was copied into
     }
     if (m_lpNewStorage) {
         if (m_lpStorage)

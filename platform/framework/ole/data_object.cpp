@@ -31,11 +31,6 @@ void COleDataObject::Attach(IDataObject* data, BOOL autoRelease)
     m_autoRelease = autoRelease;
 }
 
-IDataObject* COleDataObject::Detach()
-{
-    return std::exchange(m_data, nullptr);
-}
-
 void COleDataObject::Release()
 {
     if (IDataObject* data = std::exchange(m_data, nullptr); data && m_autoRelease)

@@ -36,8 +36,11 @@ HANDLE copyOf(const STGMEDIUM& medium, CLIPFORMAT format)
     case TYMED_MFPICT: {
         HGLOBAL copy = copyOf(medium.hMetaFilePict);
         const afx::GlobalView<METAFILEPICT> picture(copy);
-        if (picture.get() && (picture.get()->hMF = CopyMetaFileW(picture.get()->hMF, nullptr)))
-            return copy;
+        if (METAFILEPICT* const header = picture.get()) {
+            header->hMF = CopyMetaFileW(header->hMF, nullptr);
+            if (header->hMF)
+                return copy;
+        }
         GlobalFree(copy);
         return nullptr;
     }
@@ -112,6 +115,7 @@ public:
         if (direction != DATADIR_GET)
             return E_NOTIMPL;
         std::vector<FORMATETC> formats;
+        formats.reserve(m_source.m_entries.size());
         for (const Entry& entry : m_source.m_entries)
             formats.push_back(entry.format);
         return SHCreateStdEnumFmtEtc(static_cast<UINT>(formats.size()), formats.data(), result);

@@ -14,11 +14,6 @@ CString COleDispatchException::describe() const
     return m_strDescription;
 }
 
-void AfxThrowOleDispatchException(WORD code, const wchar_t* description, UINT helpId)
-{
-    throw new COleDispatchException(description, helpId, code);
-}
-
 namespace {
 
 void throwIfFailed(HRESULT status)
@@ -325,13 +320,6 @@ void COleDispatchDriver::AttachDispatch(LPDISPATCH dispatch, BOOL autoRelease) n
     ReleaseDispatch();
     m_lpDispatch = dispatch;
     m_bAutoRelease = autoRelease;
-}
-
-LPDISPATCH COleDispatchDriver::DetachDispatch() noexcept
-{
-    LPDISPATCH dispatch = m_lpDispatch;
-    m_lpDispatch = nullptr;
-    return dispatch;
 }
 
 void COleDispatchDriver::ReleaseDispatch() noexcept

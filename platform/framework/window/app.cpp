@@ -171,16 +171,6 @@ void CWinApp::DoWaitCursor(int change)
         ::SetCursor(m_cursorBeforeWait ? m_cursorBeforeWait : ::LoadCursorW(nullptr, IDC_ARROW));
 }
 
-HCURSOR CWinApp::LoadCursor(const wchar_t* name) const
-{
-    return ::LoadCursorW(AfxFindResourceHandle(name, RT_GROUP_CURSOR), name);
-}
-
-HICON CWinApp::LoadIcon(const wchar_t* name) const
-{
-    return ::LoadIconW(AfxFindResourceHandle(name, RT_GROUP_ICON), name);
-}
-
 const wchar_t* AfxGetAppName()
 {
     const CWinApp* app = AfxGetApp();

@@ -386,15 +386,6 @@ LRESULT CWnd::Default()
     return DefWindowProc(message.message, message.wParam, message.lParam);
 }
 
-const MSG* CWnd::GetCurrentMessage()
-{
-    MSG& message = threadData().state.m_lastSentMsg;
-    message.time = ::GetMessageTime();
-    const DWORD position = ::GetMessagePos();
-    message.pt = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-    return &message;
-}
-
 // The wrappers of message parameters.
 
 namespace afx {

@@ -27,11 +27,6 @@ HWND findDescendant(HWND parent, int id, bool onlyPermanent)
 
 } // namespace
 
-CWnd* CWnd::SetParent(CWnd* parent)
-{
-    return FromHandle(::SetParent(m_hWnd, afx::handleOf(parent)));
-}
-
 void CWnd::SetOwner(CWnd* owner)
 {
     m_hWndOwner = afx::handleOf(owner);
@@ -48,11 +43,6 @@ CWnd* CWnd::GetTopLevelParent() const
 CWnd* CWnd::GetDescendantWindow(int id, BOOL onlyPermanent) const
 {
     return FromHandle(findDescendant(m_hWnd, id, onlyPermanent));
-}
-
-BOOL CWnd::IsChild(const CWnd* window) const
-{
-    return window && ::IsChild(m_hWnd, window->m_hWnd);
 }
 
 void CWnd::GetWindowText(CString& text) const
@@ -169,16 +159,6 @@ void CWnd::CalcWindowRect(RECT* rect, UINT adjustType)
         if (GetStyle() & WS_HSCROLL)
             rect->bottom += ::GetSystemMetrics(SM_CYHSCROLL);
     }
-}
-
-CDC* CWnd::GetDC()
-{
-    return CDC::FromHandle(::GetDC(m_hWnd));
-}
-
-int CWnd::ReleaseDC(CDC* dc)
-{
-    return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0;
 }
 
 void CWnd::InvalidateRect(const RECT* rect, BOOL erase)

@@ -132,11 +132,6 @@ class KXFRAME_API CWinApp : public CWinThread
     /// Puts `path` at the top of the recent-file list, when there is one.
     virtual void AddToRecentFileList(const wchar_t* path);
 
-    /// From the resource chain.
-    HCURSOR LoadCursor(const wchar_t* name) const;
-    HCURSOR LoadCursor(UINT id) const { return LoadCursor(MAKEINTRESOURCEW(id)); }
-    HICON LoadIcon(const wchar_t* name) const;
-    HICON LoadIcon(UINT id) const { return LoadIcon(MAKEINTRESOURCEW(id)); }
     HCURSOR LoadStandardCursor(const wchar_t* name) const { return ::LoadCursorW(nullptr, name); }
 
     HINSTANCE m_hInstance = nullptr;

@@ -82,16 +82,11 @@ public:
     CObject* ReadObject(const CRuntimeClass* expectedClass);
     /// The class tag alone, as WriteObject writes it before an object.
     void WriteClass(const CRuntimeClass* runtimeClass);
-    CRuntimeClass* ReadClass(const CRuntimeClass* expectedClass = nullptr, UINT* schema = nullptr);
 
     /// The class record without a tag: the schema word, the length word and the ANSI name.
     void WriteClassRecord(const CRuntimeClass* runtimeClass);
     /// Null for a class that this process does not know; `schema` receives the stored schema.
     CRuntimeClass* ReadClassRecord(UINT* schema = nullptr);
-
-    /// While an object is being read: the schema that its class was stored with.
-    UINT GetObjectSchema();
-    void SetObjectSchema(UINT schema) { m_objectSchema = schema; }
 
     /// The document whose stream this is, if any.
     CDocument* m_pDocument = nullptr;
@@ -129,9 +124,8 @@ protected:
     bool m_ownsBuffer;
     BYTE* m_buffer;
     UINT m_bufferSize;
-    UINT m_next = 0;  ///< The next byte to read or write.
-    UINT m_limit = 0; ///< Loading: the end of the bytes read; storing: unused.
-    UINT m_objectSchema = static_cast<UINT>(-1);
+    UINT m_next = 0;    ///< The next byte to read or write.
+    UINT m_limit = 0;   ///< Loading: the end of the bytes read; storing: unused.
     UINT m_nesting = 0; ///< Loading: how many objects are being read, one inside the other.
 
     /// Storing: the index of every class and object written.

@@ -356,12 +356,9 @@ public:
 
     /// Adds a tool over `rect` of `window` (the whole client area when null), or over the window itself when `id` is 0.
     BOOL AddTool(CWnd* window, const wchar_t* text = LPSTR_TEXTCALLBACKW, const RECT* rect = nullptr, UINT_PTR id = 0);
-    BOOL AddTool(CWnd* window, UINT textId, const RECT* rect = nullptr, UINT_PTR id = 0);
     void DelTool(CWnd* window, UINT_PTR id = 0);
     void UpdateTipText(const wchar_t* text, CWnd* window, UINT_PTR id = 0);
-    void SetToolRect(CWnd* window, UINT_PTR id, const RECT* rect);
     void GetText(CString& text, CWnd* window, UINT_PTR id = 0) const;
-    BOOL GetToolInfo(TTTOOLINFOW& info, CWnd* window, UINT_PTR id = 0) const;
     void SetToolInfo(TTTOOLINFOW* info) { SendMessage(TTM_SETTOOLINFOW, 0, (LPARAM)info); }
     int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
     void RelayEvent(MSG* message) { SendMessage(TTM_RELAYEVENT, 0, (LPARAM)message); }
@@ -395,8 +392,6 @@ public:
         return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMW, 0, (LPARAM)insert));
     }
     HTREEITEM InsertItem(const wchar_t* text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
-    HTREEITEM InsertItem(const wchar_t* text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
-                         HTREEITEM after = TVI_LAST);
     HTREEITEM InsertItem(UINT mask, const wchar_t* text, int image, int selectedImage, UINT state, UINT stateMask,
                          LPARAM data, HTREEITEM parent, HTREEITEM after);
     BOOL DeleteItem(HTREEITEM item) { return static_cast<BOOL>(SendMessage(TVM_DELETEITEM, 0, (LPARAM)item)); }
@@ -441,7 +436,6 @@ public:
         return static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, (WPARAM)item, mask));
     }
     BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
-    BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
     BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
     /// With `textOnly` the rectangle of the label, else of the whole line.
     BOOL GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const;
@@ -483,10 +477,6 @@ class KXFRAME_API CRichEditCtrl : public CWnd
     DECLARE_DYNAMIC(CRichEditCtrl)
 
 public:
-    /// FALSE when the rich-edit library cannot be loaded.
-    using CWnd::Create;
-    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-
     void GetSel(CHARRANGE& range) const { SendMessage(EM_EXGETSEL, 0, (LPARAM)&range); }
     void SetSel(CHARRANGE& range) { SendMessage(EM_EXSETSEL, 0, (LPARAM)&range); }
     void SetSel(long start, long end);
@@ -500,10 +490,6 @@ public:
     {
         return static_cast<COLORREF>(SendMessage(EM_SETBKGNDCOLOR, systemColour, colour));
     }
-    DWORD GetDefaultCharFormat(CHARFORMAT2W& format) const;
-    BOOL SetDefaultCharFormat(CHARFORMAT2W& format);
-    DWORD GetSelectionCharFormat(CHARFORMAT2W& format) const;
-    BOOL SetSelectionCharFormat(CHARFORMAT2W& format);
     long StreamIn(int format, EDITSTREAM& stream)
     {
         return static_cast<long>(SendMessage(EM_STREAMIN, format, (LPARAM)&stream));

@@ -51,7 +51,6 @@ class KXFRAME_API CDC : public CObject
     CGdiObject* SelectObject(CGdiObject* object) { return CGdiObject::FromHandle(select(afx::handleOf(object))); }
     HGDIOBJ SelectObject(HGDIOBJ object) { return select(object); }
     virtual CGdiObject* SelectStockObject(int index);
-    CPalette* SelectPalette(CPalette* palette, BOOL background);
     UINT RealizePalette() { return ::RealizePalette(m_hDC); }
 
     // The setters return the previous value.

@@ -41,7 +41,6 @@ class KXFRAME_API CDialog : public CWnd
 
     /// For a dialog that is made from a template in memory.
     CDialog() = default;
-    CDialog(const wchar_t* templateName, CWnd* parent = nullptr);
     CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
 
@@ -55,7 +54,6 @@ class KXFRAME_API CDialog : public CWnd
     // Modal use.
     /// Makes DoModal use a template in memory, which the caller keeps readable until DoModal returns.
     BOOL InitModalIndirect(const DLGTEMPLATE* dialogTemplate, CWnd* parent = nullptr, void* dialogInit = nullptr);
-    BOOL InitModalIndirect(HGLOBAL dialogTemplate, CWnd* parent = nullptr, void* dialogInit = nullptr);
     /// The value given to EndDialog; -1 when the dialog could not be created or the loop ended otherwise (the quit
     /// message, which stays queued, or the window's destruction).
     virtual INT_PTR DoModal();
@@ -67,15 +65,8 @@ class KXFRAME_API CDialog : public CWnd
     /// Called with the template's font, before OnInitDialog.
     virtual void OnSetFont(CFont* font);
 
-    // Moving the focus and the default button.
-    void NextDlgCtrl() const;
-    void PrevDlgCtrl() const;
+    /// Moves the focus to `control`; the dialog manager updates the default button.
     void GotoDlgCtrl(CWnd* control);
-    void SetDefID(UINT id);
-    /// MAKELONG(id, DC_HASDEFID), or 0 when there is no default button.
-    DWORD GetDefID() const;
-    /// Dialog units to pixels, with this dialog's font.
-    void MapDialogRect(RECT* rect) const;
 
     /// Fills list and combo boxes from the initialisation data of this name (a resource of type RT_DLGINIT in the
     /// module that holds the dialog template). TRUE when there is none; FALSE when it names a control that is missing.
@@ -145,9 +136,6 @@ public:
 // Exchange routines, called from DoDataExchange. A text that is no number of the kind shows a message and fails.
 KXFRAME_API void DDX_Text(CDataExchange* exchange, int id, CString& value);
 KXFRAME_API void DDX_Text(CDataExchange* exchange, int id, int& value);
-KXFRAME_API void DDX_Text(CDataExchange* exchange, int id, UINT& value);
-KXFRAME_API void DDX_Text(CDataExchange* exchange, int id, long& value);
-KXFRAME_API void DDX_Text(CDataExchange* exchange, int id, short& value);
 /// A check box's state: 0, 1 or 2 (indeterminate).
 KXFRAME_API void DDX_Check(CDataExchange* exchange, int id, int& value);
 /// Subclasses the control with `control` the first time; later exchanges leave it alone.

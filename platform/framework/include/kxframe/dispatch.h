@@ -53,8 +53,6 @@ protected:
     CString describe() const override;
 };
 
-[[noreturn]] KXFRAME_API void AfxThrowOleDispatchException(WORD code, const wchar_t* description, UINT helpId = 0);
-
 /// A VARIANT that clears itself. Constructors from values own a copy; failures of a copy throw COleException.
 class KXFRAME_API COleVariant : public tagVARIANT
 {
@@ -106,7 +104,6 @@ public:
     /// Releases what was held first.
     void AttachDispatch(LPDISPATCH dispatch, BOOL autoRelease = TRUE) noexcept;
     /// Gives up the pointer without releasing it; the caller owns its reference.
-    LPDISPATCH DetachDispatch() noexcept;
     /// Releases the pointer when it is owned, and forgets it.
     void ReleaseDispatch() noexcept;
 

@@ -112,8 +112,6 @@ class KXFRAME_API CMemFile : public CFile
     DECLARE_DYNAMIC(CMemFile)
 
     explicit CMemFile(UINT growBytes = 1024);
-    /// Attach(buffer, size, growBytes).
-    CMemFile(BYTE* buffer, UINT size, UINT growBytes = 0);
     ~CMemFile() override;
 
     /// Takes over a block of `size` bytes. With a grow size of 0 the block is a fixed file of `size` bytes that stays
@@ -200,7 +198,6 @@ class KXFRAME_API COleStreamFile : public CFile
     BOOL CreateMemoryStream(CFileException* error = nullptr);
 
     void Attach(IStream* stream);
-    IStream* Detach();
     /// The stream, without a reference for the caller; null when none is held.
     IStream* GetStream() const { return m_lpStream; }
 

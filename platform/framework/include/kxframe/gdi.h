@@ -106,7 +106,6 @@ class KXFRAME_API CPalette : public CGdiObject
 {
     DECLARE_DYNAMIC(CPalette)
 
-    static CPalette* FromHandle(HPALETTE palette);
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
 
     BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
@@ -117,12 +116,10 @@ class KXFRAME_API CRgn : public CGdiObject
 {
     DECLARE_DYNAMIC(CRgn)
 
-    static CRgn* FromHandle(HRGN region);
     operator HRGN() const { return static_cast<HRGN>(m_hObject); }
 
     BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
     BOOL CreateRectRgnIndirect(const RECT* rect) { return Attach(::CreateRectRgnIndirect(rect)); }
-    int CombineRgn(const CRgn* first, const CRgn* second, int mode);
 };
 
 namespace afx {

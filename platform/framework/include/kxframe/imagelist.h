@@ -26,15 +26,12 @@ public:
 
     int GetImageCount() const { return m_hImageList ? ImageList_GetImageCount(m_hImageList) : 0; }
     /// The index of the first image added, or -1.
-    int Add(CBitmap* bitmap, CBitmap* mask);
     int Add(CBitmap* bitmap, COLORREF mask);
     int Add(HICON icon) { return ImageList_ReplaceIcon(m_hImageList, -1, icon); }
     BOOL Remove(int index) { return ImageList_Remove(m_hImageList, index); }
-    BOOL Replace(int index, CBitmap* bitmap, CBitmap* mask);
     BOOL Draw(CDC* dc, int index, POINT point, UINT style);
     HICON ExtractIcon(int index) { return ImageList_GetIcon(m_hImageList, index, ILD_NORMAL); }
     BOOL GetImageInfo(int index, IMAGEINFO* info) const { return ImageList_GetImageInfo(m_hImageList, index, info); }
-    BOOL GetIconSize(int& width, int& height) const;
     COLORREF SetBkColor(COLORREF colour) { return ImageList_SetBkColor(m_hImageList, colour); }
     COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
 
@@ -48,13 +45,6 @@ class KXFRAME_API CBitmapButton : public CButton
     DECLARE_DYNAMIC(CBitmapButton)
 
 public:
-    /// By resource name or id, through the resource chain. FALSE when the up bitmap does not load; the others may be
-    /// null. The bitmaps loaded before are released first.
-    BOOL LoadBitmaps(const wchar_t* up, const wchar_t* down = nullptr, const wchar_t* focus = nullptr,
-                     const wchar_t* disabled = nullptr);
-    BOOL LoadBitmaps(UINT up, UINT down = 0, UINT focus = 0, UINT disabled = 0);
-    /// Loads the bitmaps named by the window text followed by "U", "D", "F" and "X", and sizes the button to them.
-    BOOL AutoLoad(UINT id, CWnd* parent);
     /// Makes the window exactly as large as the up bitmap.
     void SizeToContent();
 

@@ -49,17 +49,13 @@ public:
         return static_cast<int>(SendMessage(LVM_GETNEXTITEM, index, static_cast<LPARAM>(flags)));
     }
 
-    CString GetItemText(int index, int subItem) const;
     BOOL SetItemText(int index, int subItem, const wchar_t* text);
     DWORD_PTR GetItemData(int index) const;
     BOOL SetItemData(int index, DWORD_PTR data);
-    int GetItemImage(int index) const;
     UINT GetItemState(int index, UINT mask) const
     {
         return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, index, static_cast<LPARAM>(mask)));
     }
-    BOOL SetItemState(int index, UINT state, UINT mask);
-    BOOL GetItemRect(int index, RECT* rect, UINT code) const;
     BOOL EnsureVisible(int index, BOOL partialOK)
     {
         return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, index, partialOK));

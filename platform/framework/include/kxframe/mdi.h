@@ -20,7 +20,6 @@ public:
 
     /// The active document frame, null when there is none; `maximized` tells whether it is maximised.
     CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
-    void MDIActivate(CWnd* child);
     void MDICascade() { ::SendMessageW(m_hWndMDIClient, WM_MDICASCADE, 0, 0); }
     void MDITile(UINT how = MDITILE_VERTICAL) { ::SendMessageW(m_hWndMDIClient, WM_MDITILE, how, 0); }
 

@@ -39,7 +39,6 @@ public:
     virtual void Serialize(CArchive& archive);
 
     BOOL IsKindOf(const CRuntimeClass* runtimeClass) const;
-    BOOL IsSerializable() const;
 
 protected:
     CObject() = default;

@@ -28,8 +28,6 @@ public:
 
     /// Takes `data`; with `autoRelease` the wrapper releases it when it lets go of it. Any earlier one is let go of.
     void Attach(IDataObject* data, BOOL autoRelease = TRUE);
-    /// Gives the data object back without releasing it; null when there is none.
-    IDataObject* Detach();
     /// Lets go of the data object.
     void Release();
     /// Takes the clipboard's data object; FALSE when there is none.

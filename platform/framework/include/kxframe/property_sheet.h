@@ -41,9 +41,6 @@ class KXFRAME_API CPropertyPage : public CDialog
     void Construct(UINT templateId, UINT captionId = 0, UINT headerTitleId = 0, UINT headerSubTitleId = 0);
     void Construct(const wchar_t* templateName, UINT captionId = 0, UINT headerTitleId = 0, UINT headerSubTitleId = 0);
 
-    /// Turns the sheet's Apply button on while the page holds unapplied changes.
-    void SetModified(BOOL changed = TRUE);
-
     // Steps of the sheet's protocol; the defaults suit a page that only exchanges data.
     /// The page is about to be shown; FALSE keeps it from being shown.
     virtual BOOL OnSetActive();
@@ -120,13 +117,9 @@ class KXFRAME_API CPropertySheet : public CWnd
     BOOL SetActivePage(int index);
     BOOL SetActivePage(CPropertyPage* page);
     CTabCtrl* GetTabControl() const;
-    void SetTitle(const wchar_t* text, UINT style = 0);
 
     void SetWizardMode();
     BOOL IsWizard() const;
-    /// PSWIZB_BACK, PSWIZB_NEXT, PSWIZB_FINISH, PSWIZB_DISABLEDFINISH.
-    void SetWizardButtons(DWORD flags);
-    void PressButton(int button);
 
     /// Runs the sheet: IDOK, IDCANCEL, ID_WIZFINISH, or -1 when it could not be made.
     virtual INT_PTR DoModal();

@@ -7,6 +7,8 @@
 
 class CFrameWnd;
 
+/// The default child id of a toolbar.
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 /// The child id of a frame's status bar; the frame lays it out below its view.
 inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 /// An indicator id that stands for the stretching first pane, which shows messages.
@@ -28,7 +30,6 @@ public:
     BOOL SetIndicators(const UINT* ids, int count);
 
     int GetCount() const { return static_cast<int>(m_ids.size()); }
-    UINT GetItemID(int index) const;
     /// -1 when no pane has that id.
     int CommandToIndex(UINT id) const;
     BOOL SetPaneText(int index, const wchar_t* text, BOOL update = TRUE);

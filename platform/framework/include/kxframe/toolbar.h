@@ -96,18 +96,15 @@ public:
     using CWnd::CreateEx;
     /// `style` holds the window style and the CBRS_ bits, `controlStyle` the toolbar's own (TBSTYLE_...); `borders`
     /// gives the left, top, right and bottom borders. FALSE when the window cannot be made.
-    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = 0xE800);
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
     BOOL CreateEx(CWnd* parent, DWORD controlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP,
-                  CRect borders = CRect(0, 0, 0, 0), UINT id = 0xE800);
+                  CRect borders = CRect(0, 0, 0, 0), UINT id = AFX_IDW_TOOLBAR);
 
     /// Button and image sizes for every button.
     void SetSizes(SIZE button, SIZE image);
     /// Gives the bar the images: the bitmap is a strip of images of the image size; the bar owns it from now on,
     /// also on failure. FALSE when the control refuses it.
     BOOL SetBitmap(HBITMAP bitmap);
-    /// SetBitmap of a bitmap resource, with the system colours mapped in. FALSE when there is no such resource.
-    BOOL LoadBitmap(const wchar_t* name);
-    BOOL LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCEW(id)); }
     /// Replaces the buttons: ID_SEPARATOR gives a separator, any other id a button with the next image.
     BOOL SetButtons(const UINT* ids, int count);
 

@@ -37,11 +37,8 @@ public:
     CRectTracker(const RECT* rect, UINT style);
     virtual ~CRectTracker() = default;
 
-    void Draw(CDC* dc) const;
     /// The tracked rectangle with its border and outside handles.
     void GetTrueRect(RECT* rect) const;
-    /// Sets the cursor for a WM_SETCURSOR of `window`; FALSE when the mouse is not over the tracker.
-    BOOL SetCursor(CWnd* window, UINT hitTest) const;
     /// Tracks the handle under `point`; FALSE at once when there is none. TRUE when the rectangle changed.
     BOOL Track(CWnd* window, CPoint point, BOOL allowInvert = FALSE, CWnd* clipTo = nullptr);
     /// Drags a new rectangle out from `point`; TRUE when it is not empty.

@@ -14,6 +14,9 @@ inline constexpr UINT ID_FILE_PRINT_DIRECT = 0xE109;
 /// What one print job of a view knows: its pages, the printer's context and where a page is drawn.
 struct KXFRAME_API CPrintInfo
 {
+    /// The last page of a job whose length is not known: it prints one page unless the view sets the last page.
+    static constexpr UINT kUnknownLastPage = 0xFFFF;
+
     CPrintInfo();
     ~CPrintInfo();
     CPrintInfo(const CPrintInfo&) = delete;

@@ -92,7 +92,6 @@ class KXFRAME_API CWnd : public CCmdTarget
 
     // Relatives.
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-    CWnd* SetParent(CWnd* parent);
     /// The window that a control reports to: the one given to SetOwner, else the parent.
     CWnd* GetOwner() const { return m_hWndOwner ? FromHandle(m_hWndOwner) : GetParent(); }
     void SetOwner(CWnd* owner);
@@ -101,7 +100,6 @@ class KXFRAME_API CWnd : public CCmdTarget
     CWnd* GetWindow(UINT relation) const { return FromHandle(::GetWindow(m_hWnd, relation)); }
     CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
     CWnd* GetDescendantWindow(int id, BOOL onlyPermanent = FALSE) const;
-    BOOL IsChild(const CWnd* window) const;
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
     static CWnd* GetCapture() { return FromHandle(::GetCapture()); }
@@ -198,8 +196,6 @@ class KXFRAME_API CWnd : public CCmdTarget
     static const CWnd wndTop, wndBottom, wndTopMost, wndNoTopMost;
 
     // Drawing.
-    CDC* GetDC();
-    int ReleaseDC(CDC* dc);
     void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
@@ -268,7 +264,6 @@ protected:
 
     /// DefWindowProc for the message being handled, with its original parameters.
     LRESULT Default();
-    static const MSG* GetCurrentMessage();
     /// SendChildNotifyLastMsg of the permanent object of `child`, if it has one.
     static BOOL ReflectLastMsg(HWND child, LRESULT* result = nullptr);
 

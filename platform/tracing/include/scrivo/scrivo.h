@@ -148,7 +148,7 @@ public:
     TimingInitExit();
     TimingInitExit(const TimingInitExit&) = delete;
     TimingInitExit& operator=(const TimingInitExit&) = delete;
-    ~TimingInitExit();
+    ~TimingInitExit() = default;
 
     /// Milliseconds since the first one was built.
     static unsigned long long elapsed_ms();
