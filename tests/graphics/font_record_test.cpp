@@ -166,7 +166,7 @@ TEST(OlderFontCaches, TheCacheComesBackWithItsPrinterAndMeasuredFonts)
     ASSERT_NE(fonts, nullptr);
     Printer* printer = fonts->getPrinter();
     ASSERT_NE(printer, nullptr);
-    EXPECT_EQ(printer->GetRuntimeClass(), RUNTIME_CLASS(UnPrinter));
+    EXPECT_TRUE(isExactly(*printer, "UnPrinter"));
     ASSERT_EQ(fonts->getFontCount(), 1);
     TypeFace* face = fonts->getFaces()[0];
     EXPECT_EQ(face->getName(), L"Arial");

@@ -149,19 +149,19 @@ TEST_F(Printers, TheDisplayDriverGivesNoPrinterAndOnlyInItsOwnSpelling)
 {
     const OwnedPrinter display = owned(Printer::GetPrinter(L"DISPLAY", kTestPrinter, L"", nullptr, TRUE));
     ASSERT_NE(display, nullptr);
-    EXPECT_TRUE(display->IsKindOf(RUNTIME_CLASS(UnPrinter)));
+    EXPECT_TRUE(display->IsKindOf(printerKind("UnPrinter")));
     EXPECT_FALSE(display->canPrint());
 
     const OwnedPrinter other = owned(Printer::GetPrinter(L"display", kTestPrinter, L"", nullptr, FALSE));
     ASSERT_NE(other, nullptr);
-    EXPECT_TRUE(other->IsKindOf(RUNTIME_CLASS(SpecificPrinter)));
+    EXPECT_TRUE(other->IsKindOf(printerKind("SpecificPrinter")));
 }
 
 TEST_F(Printers, AnInstalledPrinterIsFoundWithTheDriverAndPortItIsListedWith)
 {
     const OwnedPrinter printer = owned(Printer::GetPrinter(L"old driver", kTestPrinter, L"LPT9:", nullptr, FALSE));
     ASSERT_NE(printer, nullptr);
-    ASSERT_EQ(printer->GetRuntimeClass(), RUNTIME_CLASS(SpecificPrinter));
+    ASSERT_TRUE(isExactly(*printer, "SpecificPrinter"));
     KXString driver, device, port;
     DEVMODEW* mode = nullptr;
     ASSERT_TRUE(printer->describePrinter(driver, device, port, mode));
@@ -189,8 +189,8 @@ TEST_F(Printers, TheDefaultPrinterFollowsTheSystemsDefault)
 {
     const OwnedPrinter printer = owned(Printer::GetDefaultPrinter(TRUE));
     ASSERT_NE(printer, nullptr);
-    auto* asDefault = dynamic_cast<DefaultPrinter*>(printer.get());
-    ASSERT_NE(asDefault, nullptr);
+    ASSERT_TRUE(isExactly(*printer, "DefaultPrinter"));
+    SpecificPrinter* asDefault = asSpecific(printer.get());
     EXPECT_EQ(asDefault->getPrinterName(), kTestPrinter);
     EXPECT_EQ(asDefault->getPortName(), kTestPrinterPort);
     KXString driver = L"untouched", device, port;
@@ -259,7 +259,8 @@ TEST_F(Printers, AContextIsMadeWithOneCopyAndTheModeKeepsItsOwn)
 {
     const OwnedPrinter printer = owned(Printer::GetPrinter(L"", kTestPrinter, L"", nullptr, TRUE));
     ASSERT_NE(printer, nullptr);
-    DEVMODEW* driver = dynamic_cast<SpecificPrinter&>(*printer).makeDriverModeCopy();
+    ASSERT_NE(asSpecific(printer.get()), nullptr);
+    DEVMODEW* driver = asSpecific(printer.get())->makeDriverModeCopy();
     ASSERT_NE(driver, nullptr);
     driver->dmFields |= DM_COPIES;
     driver->dmCopies = 5;
@@ -278,7 +279,8 @@ TEST_F(Printers, AnOldDriversModeIsNotPassedAndItsOrientationGoesByEscape)
 {
     const OwnedPrinter printer = owned(Printer::GetPrinter(L"", kTestPrinter, L"", nullptr, TRUE));
     ASSERT_NE(printer, nullptr);
-    DEVMODEW* driver = dynamic_cast<SpecificPrinter&>(*printer).makeDriverModeCopy();
+    ASSERT_NE(asSpecific(printer.get()), nullptr);
+    DEVMODEW* driver = asSpecific(printer.get())->makeDriverModeCopy();
     ASSERT_NE(driver, nullptr);
     driver->dmSpecVersion = 0x200;
     driver->dmFields |= DM_ORIENTATION;
@@ -332,7 +334,7 @@ TEST_F(Printers, APrinterThatCannotBeOpenedMakesNoContextAndIsNotTriedAgain)
 {
     SpoolerSpy spy;
     spy.failOpening = true;
-    const OwnedPrinter printer = owned(new SpecificPrinter(L"winspool", kTestPrinter, kTestPrinterPort, nullptr));
+    const OwnedPrinter printer = specificPrinter(L"winspool", kTestPrinter, kTestPrinterPort, nullptr);
     EXPECT_FALSE(printer->isValid());
     spy.failOpening = false;
     EXPECT_FALSE(printer->isValid());
@@ -355,7 +357,7 @@ TEST_F(Printers, AFaxIsKnownByItsDriverInEitherFormOfTheSpooler)
 
     SpoolerSpy spy;
     spy.driverName = L"black ice printer driver";
-    const OwnedPrinter fax = owned(new SpecificPrinter(L"winspool", kTestPrinter, kTestPrinterPort, nullptr));
+    const OwnedPrinter fax = specificPrinter(L"winspool", kTestPrinter, kTestPrinterPort, nullptr);
     EXPECT_TRUE(fax->isFaxPrinter());
 
     const auto previous = SetWindowsVersionSource([](OSVERSIONINFOW* version) -> BOOL {
@@ -363,7 +365,7 @@ TEST_F(Printers, AFaxIsKnownByItsDriverInEitherFormOfTheSpooler)
         return TRUE;
     });
     spy.driverName = nullptr;
-    const OwnedPrinter old = owned(new SpecificPrinter(L"winspool", kTestPrinter, kTestPrinterPort, nullptr));
+    const OwnedPrinter old = specificPrinter(L"winspool", kTestPrinter, kTestPrinterPort, nullptr);
     const KXBool oldFax = old->isFaxPrinter();
     SetWindowsVersionSource(previous);
     EXPECT_TRUE(oldFax);

@@ -41,14 +41,14 @@ TEST(PaperSizes, StandardisingFindsTheTablesPaperOrKeepsTheSizeGiven)
         {"a code and a size", DM_PAPERSIZE | kDimensions, DMPAPER_A4, 2970, 2100, DM_PAPERSIZE, DMPAPER_A4, 0, 0},
         {"only a length", DM_PAPERLENGTH, 0, 2970, 0, DM_PAPERLENGTH, 0, 2970, 0},
     };
-    UnPrinter printer;
+    const OwnedPrinter printer = unPrinter();
     for (const PaperCase& paper : cases) {
         SCOPED_TRACE(paper.what);
         DEVMODEW mode = genericMode(paper.fields);
         mode.dmPaperSize = paper.code;
         mode.dmPaperLength = paper.length;
         mode.dmPaperWidth = paper.width;
-        printer.standardisePaperSize(&mode);
+        printer->standardisePaperSize(&mode);
         EXPECT_EQ(mode.dmFields, paper.expectedFields);
         EXPECT_EQ(mode.dmPaperSize, paper.expectedCode);
         EXPECT_EQ(mode.dmPaperLength, paper.expectedLength);
@@ -94,8 +94,8 @@ TEST(PaperSizes, APaperIsFittedToThePapersThePrinterLists)
     a3.dmPaperSize = DMPAPER_A3;
     a3.dmPaperLength = 4200;
     a3.dmPaperWidth = 2970;
-    SpecificPrinter printer(L"", kTestPrinter, kTestPrinterPort, nullptr);
-    printer.standardisePaperSize(&a3);
+    const OwnedPrinter printer = specificPrinter(L"", kTestPrinter, kTestPrinterPort, nullptr);
+    printer->standardisePaperSize(&a3);
     EXPECT_EQ(a3.dmPaperSize, 0);
     EXPECT_EQ(a3.dmPaperLength, 4200);
 
@@ -108,11 +108,11 @@ TEST(PaperSizes, APaperIsFittedToThePapersThePrinterLists)
     a4.dmPaperLength = 2970;
     short unavailable = FALSE;
     const KXBool fitted = setPaperSizeForPrinter(kTestPrinter, kTestPrinterPort, &a4, unavailable);
-    SpecificPrinter broken(L"", kTestPrinter, kTestPrinterPort, nullptr);
+    const OwnedPrinter broken = specificPrinter(L"", kTestPrinter, kTestPrinterPort, nullptr);
     DEVMODEW a3again = a3;
     a3again.dmPaperSize = DMPAPER_A3;
     a3again.dmFields = DM_PAPERSIZE | kDimensions;
-    broken.standardisePaperSize(&a3again);
+    broken->standardisePaperSize(&a3again);
     SetSpoolerCalls(previous);
     EXPECT_FALSE(fitted);
     EXPECT_TRUE(unavailable);
@@ -224,21 +224,21 @@ TEST(DeviceModes, APrinterNormalisesEveryModeItTakesAndMayTakeItsOwn)
     mode.dmCopies = 0;
     mode.dmPrintQuality = 0;
     mode.dmOrientation = DMORIENT_LANDSCAPE;
-    UnPrinter printer;
-    ASSERT_TRUE(printer.setMode(&mode));
-    const DEVMODEW* taken = printer.getMode();
+    const OwnedPrinter printer = unPrinter();
+    ASSERT_TRUE(printer->setMode(&mode));
+    const DEVMODEW* taken = printer->getMode();
     EXPECT_EQ(taken->dmScale, 100);
     EXPECT_EQ(taken->dmPrintQuality, DMRES_HIGH);
     EXPECT_EQ(taken->dmCopies, 1);
     EXPECT_EQ(taken->dmFields, DWORD(DM_COPIES | DM_ORIENTATION));
 
     // Its own mode, handed back to it, is copied before the old one goes.
-    ASSERT_TRUE(printer.setMode(printer.getMode()));
-    EXPECT_EQ(printer.getMode()->dmOrientation, DMORIENT_LANDSCAPE);
-    EXPECT_EQ(printer.getMode()->dmSize, 220);
+    ASSERT_TRUE(printer->setMode(printer->getMode()));
+    EXPECT_EQ(printer->getMode()->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(printer->getMode()->dmSize, 220);
 
-    EXPECT_FALSE(printer.setMode(static_cast<const DEVMODEW*>(nullptr)));
-    EXPECT_EQ(printer.getMode(), nullptr);
+    EXPECT_FALSE(printer->setMode(static_cast<const DEVMODEW*>(nullptr)));
+    EXPECT_EQ(printer->getMode(), nullptr);
 }
 
 TEST(PaperSizes, AnAbsentPrintersPageComesFromItsMode)
@@ -262,8 +262,8 @@ TEST(PaperSizes, AnAbsentPrintersPageComesFromItsMode)
         mode.dmPaperLength = page.length;
         mode.dmPaperWidth = page.width;
         mode.dmOrientation = page.orientation;
-        UnPrinter printer(page.fields ? &mode : nullptr);
-        const PageSize size = printer.getPageSize();
+        const OwnedPrinter printer = unPrinter(page.fields ? &mode : nullptr);
+        const PageSize size = printer->getPageSize();
         EXPECT_EQ(size.width, page.expectedWidth) << page.code;
         EXPECT_EQ(size.height, page.expectedHeight) << page.code;
     }
@@ -276,11 +276,11 @@ TEST(PaperSizes, EveryStepWritesThePaperToTheDiagnosticLogWhenItIsOn)
     DEVMODEW mode = genericMode(kDimensions);
     mode.dmPaperLength = 2970;
     mode.dmPaperWidth = 2100;
-    UnPrinter printer;
-    printer.standardisePaperSize(&mode);
+    const OwnedPrinter printer = unPrinter();
+    printer->standardisePaperSize(&mode);
     InitDiagnosticLogging(const_cast<wchar_t*>(L"PaperHost"));
     EnableDiagnosticLogging(folder.path(), TRUE);
-    printer.standardisePaperSize(&mode);
+    printer->standardisePaperSize(&mode);
     ExitDiagnosticLogging();
 
     const std::string table = readText(folder / L"Diagnostics.log");

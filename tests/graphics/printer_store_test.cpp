@@ -22,13 +22,13 @@ DEVMODEW landscapeA4(DWORD moreFields = 0)
 
 TEST(PrinterArchive, APrinterWritesItsVersionItsModeFlagAndTheGenericFields)
 {
-    UnPrinter bare;
-    EXPECT_EQ(archived([&](KXArchive& archive) { EXPECT_OK(bare.serialize(archive)); }), hex("00 05 00 00"));
+    const OwnedPrinter bare = unPrinter();
+    EXPECT_EQ(archived([&](KXArchive& archive) { EXPECT_OK(bare->serialize(archive)); }), hex("00 05 00 00"));
 
     // Position and pixel depth are no generic fields: their bits and values stay out.
     const DEVMODEW mode = landscapeA4(DM_POSITION | DM_LOGPIXELS);
-    UnPrinter printer(&mode);
-    EXPECT_EQ(archived([&](KXArchive& archive) { EXPECT_OK(printer.serialize(archive)); }),
+    const OwnedPrinter printer = unPrinter(&mode);
+    EXPECT_EQ(archived([&](KXArchive& archive) { EXPECT_OK(printer->serialize(archive)); }),
               hex("00 05 01 00  03 00 00 00  02 00  09 00"));
 }
 
@@ -41,11 +41,11 @@ TEST(PrinterArchive, OlderStreamsLegacyValuesAreReadAndTheirBitsKept)
         stored = stored + Bytes{static_cast<BYTE>(unit), 0};
     stored = stored + hex("EF BE AD DE  77 77");
 
-    UnPrinter printer;
+    const OwnedPrinter printer = unPrinter();
     std::size_t left = 0;
-    EXPECT_OK(unarchived(stored, [&](KXArchive& archive) { return printer.serialize(archive); }, &left));
+    EXPECT_OK(unarchived(stored, [&](KXArchive& archive) { return printer->serialize(archive); }, &left));
     EXPECT_EQ(left, 2u);
-    const DEVMODEW* mode = printer.getMode();
+    const DEVMODEW* mode = printer->getMode();
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->dmSize, 220);
     EXPECT_EQ(mode->dmFields, DWORD(0x00810001));
@@ -55,8 +55,8 @@ TEST(PrinterArchive, OlderStreamsLegacyValuesAreReadAndTheirBitsKept)
 
 TEST(PrinterArchive, AWrongVersionWordIsRefused)
 {
-    UnPrinter printer;
-    EXPECT_EQ(unarchived(hex("00 04 00 00"), [&](KXArchive& archive) { return printer.serialize(archive); }),
+    const OwnedPrinter printer = unPrinter();
+    EXPECT_EQ(unarchived(hex("00 04 00 00"), [&](KXArchive& archive) { return printer->serialize(archive); }),
               KXRBadFormat);
 }
 
@@ -68,7 +68,7 @@ TEST(PrinterArchive, APrinterIsReadAsAnObjectOfItsStoredClass)
     Printer* printer = nullptr;
     EXPECT_OK(unarchived(stored, [&](KXArchive& archive) { return LoadObject(archive, printer); }));
     ASSERT_NE(printer, nullptr);
-    EXPECT_EQ(printer->GetRuntimeClass(), RUNTIME_CLASS(UnPrinter));
+    EXPECT_TRUE(isExactly(*printer, "UnPrinter"));
     EXPECT_EQ(printer->getMode(), nullptr);
     delete printer;
 }
@@ -76,14 +76,14 @@ TEST(PrinterArchive, APrinterIsReadAsAnObjectOfItsStoredClass)
 TEST(PrinterRecords, AnAbsentPrinterWritesItsOpeningModeAndClosingRecords)
 {
     const DEVMODEW mode = landscapeA4();
-    UnPrinter printer(&mode);
-    EXPECT_EQ(recorded([&](KXRecordArchive& archive) { EXPECT_OK(printer.store(archive)); }),
+    const OwnedPrinter printer = unPrinter(&mode);
+    EXPECT_EQ(recorded([&](KXRecordArchive& archive) { EXPECT_OK(printer->store(archive)); }),
               hex("60 05 07 00 02  00 01"
                   "A0 07 07 00 00 08  00 00 00 03  00 02  00 09"
                   "20 06 07 00"));
 
-    UnPrinter bare;
-    EXPECT_EQ(recorded([&](KXRecordArchive& archive) { EXPECT_OK(bare.store(archive)); }),
+    const OwnedPrinter bare = unPrinter();
+    EXPECT_EQ(recorded([&](KXRecordArchive& archive) { EXPECT_OK(bare->store(archive)); }),
               hex("60 05 07 00 02 00 00  20 06 07 00"));
 }
 
@@ -101,7 +101,7 @@ TEST(PrinterRecords, APrinterThatIsNotInstalledKeepsItsStoredNames)
     Printer* printer = nullptr;
     ASSERT_OK(Printer::Load(*reader, printer));
     const OwnedPrinter loaded = owned(printer);
-    ASSERT_EQ(loaded->GetRuntimeClass(), RUNTIME_CLASS(SpecificPrinter));
+    ASSERT_TRUE(isExactly(*loaded, "SpecificPrinter"));
 
     KXString driver, device, port;
     DEVMODEW* mode = nullptr;
@@ -146,12 +146,12 @@ TEST(PrinterRecords, AStoredDefaultPrinterWithAModeTakesTheCurrentDefaultsNames)
     Printer* printer = nullptr;
     ASSERT_OK(Printer::Load(*reader, printer));
     const OwnedPrinter loaded = owned(printer);
-    ASSERT_EQ(loaded->GetRuntimeClass(), RUNTIME_CLASS(DefaultPrinter));
+    ASSERT_TRUE(isExactly(*loaded, "DefaultPrinter"));
     KXString driver, device, port;
     DEVMODEW* mode = nullptr;
     ASSERT_TRUE(loaded->savedPrinter(driver, device, port, mode));
     EXPECT_EQ(device, L"");
-    EXPECT_EQ(dynamic_cast<DefaultPrinter&>(*loaded).getPrinterName(), kTestPrinter);
+    EXPECT_EQ(asSpecific(loaded.get())->getPrinterName(), kTestPrinter);
     EXPECT_TRUE(loaded->isValid());
 }
 

@@ -40,6 +40,41 @@ private:
 
 } // namespace
 
+CRuntimeClass* printerKind(const char* name)
+{
+    return CRuntimeClass::FromName(name);
+}
+
+bool isExactly(const KXLib300::Printer& printer, const char* kind)
+{
+    return printer.GetRuntimeClass() == printerKind(kind);
+}
+
+OwnedPrinter specificPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port, const DEVMODEW* mode)
+{
+    struct Factories : KXLib300::Printer
+    {
+        using Printer::GetSpecificPrinter;
+    };
+    return owned(Factories::GetSpecificPrinter(driver, device, port, mode));
+}
+
+OwnedPrinter unPrinter(const DEVMODEW* mode)
+{
+    OwnedPrinter printer = owned(KXLib300::Printer::GetUnPrinter());
+    if (mode)
+        printer->setMode(mode);
+    return printer;
+}
+
+KXLib300::SpecificPrinter* asSpecific(KXLib300::Printer* printer)
+{
+    // Known by its run-time class: the kind's type record stays in the library.
+    if (!printer || !printer->IsKindOf(printerKind("SpecificPrinter")))
+        return nullptr;
+    return static_cast<KXLib300::SpecificPrinter*>(printer);
+}
+
 DEVMODEW genericMode(DWORD fields)
 {
     DEVMODEW mode{};

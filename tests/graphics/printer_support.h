@@ -29,6 +29,21 @@ inline OwnedPrinter owned(KXLib300::Printer* printer)
     return {printer, &KXLib300::Printer::ReleasePrinter};
 }
 
+// The kinds of printer are the library's own and not exported: the tests know them by their run-time classes, which
+// the library registers under the kinds' names, and make them through Printer's factories as the library does.
+
+/// The library's run-time class of that kind of printer; null when none is registered under the name.
+CRuntimeClass* printerKind(const char* name);
+/// Whether `printer` is of that kind exactly.
+bool isExactly(const KXLib300::Printer& printer, const char* kind);
+/// A SpecificPrinter with these names (`device` not empty) and a copy of `mode`.
+OwnedPrinter specificPrinter(const wchar_t* driver, const wchar_t* device, const wchar_t* port,
+                             const DEVMODEW* mode = nullptr);
+/// An UnPrinter with a copy of `mode`, as its constructor takes it; none for null.
+OwnedPrinter unPrinter(const DEVMODEW* mode = nullptr);
+/// `printer` when it is a SpecificPrinter or a DefaultPrinter, else null.
+KXLib300::SpecificPrinter* asSpecific(KXLib300::Printer* printer);
+
 /// `second` after `first`.
 inline Bytes operator+(Bytes first, const Bytes& second)
 {

@@ -4,8 +4,9 @@ Usage: exports.py DLL PUBLIC_HEADERS [INTERNAL_SOURCES...]
 
 Every class or function that a public header declares with KXLIB_API must be exported, with each member that the
 class declares and does not define inline; every export must belong to such a declaration, or to one that an internal
-header marks with KX_TEST_EXPORT (the seams that the tests reach in the DLL). Prints one line for each fault and ends
-with 1 when there is any.
+header marks with KX_TEST_EXPORT (the seams that the tests reach in the DLL). The library's internal helpers (INTERNAL)
+are exported under no marker: a public header may not mark them, and nothing of them may be in the table. Prints one
+line for each fault and ends with 1 when there is any.
 """
 
 import os
@@ -15,6 +16,20 @@ import sys
 
 EXPORT = "KXLIB_API"
 TEST_EXPORT = "KX_TEST_EXPORT"
+
+# The helpers that hosts reach only through the exported classes and functions: the themes' drawing objects, the kinds
+# of image, the server thread, the side streams, the tag-length-value descriptors, the printer kinds, the font face
+# and the carrier of an error chain through an exception.
+INTERNAL = {
+    "KXThemeSelect", "KXThemeGuideline", "KXThemeRulerHilite",
+    "KXDIBImage", "KXMetafileImage", "KXOleImage", "KXDecodedImage",
+    "KXDLLServerThread", "KXDLLServerThreadWnd",
+    "KXSlipStream",
+    "TLVDescriptor", "TLVMemory", "TLVByteStream", "TLVStream", "TLVFile",
+    "SpecificPrinter", "DefaultPrinter", "UnPrinter",
+    "TypeFace",
+    "KXReturnException",
+}
 
 
 def exported_names(dll):
@@ -169,9 +184,14 @@ def main(dll, public_folder, *internal_folders):
     templates = {without_templates(instance) for instance in declared.instances}
 
     faults, for_tests = [], set()
+    for name in sorted(INTERNAL & (set(declared.classes) | declared.functions)):
+        faults.append(f"{name} is internal to the library but declared with {EXPORT} in a public header")
     members = {}
     for _, plain in exported_names(dll):
         parts, member = owner(plain)
+        if INTERNAL & set(parts):
+            faults.append(f"exported, but internal to the library: {plain}")
+            continue
         classes = [part for part in parts if part in declared.classes]
         if classes:
             for name in classes:

@@ -154,8 +154,11 @@ protected:
     KXPort* icPort = nullptr;
 };
 
+// The three kinds of printer are the library's own: not exported, they are made only by Printer's factories and by
+// the loaders of stored printers, and hosts use them through Printer's virtual operations.
+
 /// A printer named by driver, device and port.
-class KXLIB_API SpecificPrinter : public Printer
+class SpecificPrinter : public Printer
 {
     DECLARE_SERIAL(SpecificPrinter)
 
@@ -213,7 +216,7 @@ protected:
 };
 
 /// Whatever the system's default printer is at each use, until it is given names of its own.
-class KXLIB_API DefaultPrinter : public SpecificPrinter
+class DefaultPrinter : public SpecificPrinter
 {
     DECLARE_SERIAL(DefaultPrinter)
 
@@ -248,7 +251,7 @@ protected:
 };
 
 /// No printer: measures on the display, whose driver is "DISPLAY".
-class KXLIB_API UnPrinter : public Printer
+class UnPrinter : public Printer
 {
     DECLARE_SERIAL(UnPrinter)
 

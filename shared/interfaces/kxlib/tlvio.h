@@ -19,56 +19,9 @@ inline constexpr unsigned short MaxTLVLength = 0xFFF0;
 /// Tag and length.
 inline constexpr unsigned short TLVHeaderSize = 4;
 
-/// A source of records, made by the Open functions and destroyed by CloseTLV. The base supports nothing.
-class KXLIB_API TLVDescriptor : public CObject
-{
-    DECLARE_DYNAMIC(TLVDescriptor)
-
-    virtual KXReturn close();
-    /// A new block holding the value; the handle is left as it was for a value of length 0.
-    virtual KXReturn readRecord(unsigned short& tag, unsigned short& length, MemoryHandle& value);
-    /// A new array (delete[]) holding the value; null for a value of length 0.
-    virtual KXReturn readRecord(unsigned short& tag, unsigned short& length, unsigned char*& value);
-    /// Raw bytes at the current position; `countRead` receives what was copied.
-    virtual KXReturn readBytes(unsigned short count, unsigned short& countRead, void* buffer);
-    virtual KXReturn writeRecord(unsigned short tag, unsigned short length, const void* value);
-    /// KXRMemoryFull for a handle without data; KXRProgrammingError when the block is shorter than `length`.
-    virtual KXReturn writeRecord(unsigned short tag, unsigned short length, MemoryHandle& value);
-    /// Stops at the next record with `tag`, the current one included; FEEndOfFile when none follows.
-    virtual KXReturn seekToTag(unsigned short tag);
-    /// `origin` is CFile::begin, current or end; the offset is signed.
-    virtual KXReturn seek(CFile::SeekPosition origin, long offset, unsigned long& position) = 0;
-    virtual KXReturn peek(unsigned short& tag, unsigned short& length);
-    virtual KXReturn skip();
-};
-
-/// A source that is a plain byte stream: records are built on readBytes, writeBytes and seek. A failed record read
-/// leaves the position at the record's start; a failed peek of a damaged header leaves it behind the header.
-class KXLIB_API TLVByteStream : public TLVDescriptor
-{
-    DECLARE_DYNAMIC(TLVByteStream)
-
-protected:
-    /// `cutShort` is what reading a record whose value ends early reports: FEBadTLVRecord, or FEEndOfFile where the
-    /// source's users have always seen the end of the data in it.
-    explicit TLVByteStream(KXReturn cutShort = FEBadTLVRecord) : m_cutShort(cutShort) {}
-
-public:
-    KXReturn readRecord(unsigned short& tag, unsigned short& length, MemoryHandle& value) override;
-    KXReturn readRecord(unsigned short& tag, unsigned short& length, unsigned char*& value) override;
-    KXReturn writeRecord(unsigned short tag, unsigned short length, const void* value) override;
-    using TLVDescriptor::writeRecord;
-    KXReturn peek(unsigned short& tag, unsigned short& length) override;
-    KXReturn skip() override;
-
-    /// Writes all `count` bytes or fails; `countWritten` receives what was written.
-    virtual KXReturn writeBytes(unsigned short count, unsigned short& countWritten, const void* buffer) = 0;
-
-private:
-    KXReturn readHeader(unsigned short& tag, unsigned short& length);
-
-    KXReturn m_cutShort;
-};
+/// A source of records, made by the Open functions and destroyed by CloseTLV. Its kinds are the library's own and not
+/// exported: hosts hold the pointer and pass it to the functions below.
+class TLVDescriptor;
 
 /// Records in `block`, which must outlive the descriptor; the block is only read.
 KXLIB_API KXReturn OpenTLVBlock(MemoryHandle& block, TLVDescriptor*& descriptor);

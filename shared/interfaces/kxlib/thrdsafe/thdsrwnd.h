@@ -1,4 +1,5 @@
-// The DLL server thread and its hidden window, which KXThreadSafeDLL::Init starts and Uninit stops.
+// The DLL server thread and its hidden window, which KXThreadSafeDLL::Init starts and Uninit stops. Both are the
+// library's own and not exported: hosts reach them only through KXThreadSafeDLL.
 #pragma once
 
 #include <kxframe/thread.h>
@@ -13,7 +14,7 @@ class KXDLLServerThreadWnd;
 /// The library's one thread of its own. It runs in the module state of the thread that started it, with OLE
 /// initialised, and serves one call at a time in the order they were posted, each under the asking thread's state.
 /// It does not delete itself: Uninit deletes it once it has ended.
-class KXLIB_API KXDLLServerThread : public CWinThread
+class KXDLLServerThread : public CWinThread
 {
     DECLARE_DYNCREATE(KXDLLServerThread)
 
@@ -59,7 +60,7 @@ private:
 
 /// The server thread's hidden window, of the class "ServerThreadMainWindow". Made, used and destroyed on the server
 /// thread; only postMessage is called from other threads.
-class KXLIB_API KXDLLServerThreadWnd
+class KXDLLServerThreadWnd
 {
 public:
     /// The message that carries one call: WPARAM 0, LPARAM the call's block.
