@@ -2,8 +2,8 @@
 // called directly inside a critical section. Both reach the stand-in engine of the tests, which records nothing here.
 #include "bench.h"
 
-#include <kxlib/kxchart.h>
 #include <kxlib/kxmodule.h>
+#include <kxlib/pgapi.h>
 
 #include <kxsettings.h>
 

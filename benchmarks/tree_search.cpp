@@ -2,7 +2,7 @@
 // the same tree view that reads each label.
 #include "bench.h"
 
-#include <kxlib/kxtreectrl.h>
+#include <kxlib/kxtrectl.h>
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include <kxlib/kxstatic.h>
 #include <kxlib/kxtabctl.h>
 #include <kxlib/kxtooltp.h>
-#include <kxlib/kxtreectrl.h>
+#include <kxlib/kxtrectl.h>
 #include <kxlib/progressbar.h>
 
 #include <kxframe/controls.h>

@@ -6,7 +6,7 @@
 // - one KXCommand class for each kind of change a user can undo.
 #pragma once
 
-#include <kxlib/kxcommand.h>
+#include <kxlib/kxcmd.h>
 #include <kxlib/kxdoc.h>
 #include <kxlib/kxoleitm.h>
 

@@ -1,6 +1,6 @@
 // The document's data model: the tree of documents, side streams and their numbering, the modified flag, views,
 // listeners, the error sink, summary information and the encryption settings.
-#include <kxlib/kxcommand.h>
+#include <kxlib/kxcmd.h>
 #include <kxlib/kxdate.h>
 #include <kxlib/kxdoc.h>
 #include <kxlib/kxfile.h>

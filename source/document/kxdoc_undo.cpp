@@ -1,5 +1,5 @@
 // The command stack of a document tree: it lives in the main document, so that one history covers the whole file.
-#include <kxlib/kxcommand.h>
+#include <kxlib/kxcmd.h>
 #include <kxlib/kxdoc.h>
 
 #include "core/kxassert.h"

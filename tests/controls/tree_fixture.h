@@ -4,7 +4,7 @@
 #include "support/host.h"
 #include "support/ui.h"
 
-#include <kxlib/kxtreectrl.h>
+#include <kxlib/kxtrectl.h>
 
 #include <functional>
 #include <ostream>

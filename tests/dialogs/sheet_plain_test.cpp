@@ -5,7 +5,7 @@
 #include "support/ui.h"
 
 #include <kxlib/kxdialog.h>
-#include <kxlib/kxpropsheet.h>
+#include <kxlib/kxprpsht.h>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "doc_fixture.h"
 #include <kxframe/view.h>
 
-#include <kxlib/kxcommand.h>
+#include <kxlib/kxcmd.h>
 #include <kxlib/kxdate.h>
 #include <kxlib/kxfile.h>
 

@@ -4,7 +4,7 @@
 #include <kxlib/ids/document.h>
 
 #include "support/faults.h"
-#include <kxlib/kxcommand.h>
+#include <kxlib/kxcmd.h>
 #include <kxlib/ordcltn.h>
 
 #include <random>

@@ -6,7 +6,7 @@
 #include "support/host.h"
 #include "support/registry.h"
 
-#include <kxlib/kxchart.h>
+#include <kxlib/pgapi.h>
 
 #include <kxsettings.h>
 

@@ -33,7 +33,7 @@ public:
     inline KXDoc* operator[](int index) const;
 };
 
-/// The performed and undone commands of a main document; see <kxlib/kxcommand.h>. Copies share the commands.
+/// The performed and undone commands of a main document; see <kxlib/kxcmd.h>. Copies share the commands.
 class KXLIB_API KXCommandList : public KXObjectArray
 {
 public:

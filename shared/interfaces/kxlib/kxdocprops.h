@@ -2,7 +2,7 @@
 // when the user confirms.
 #pragma once
 
-#include <kxlib/kxpropsheet.h>
+#include <kxlib/kxprpsht.h>
 #include <kxlib/kxstring.h>
 
 namespace KXLib300 {

@@ -30,10 +30,9 @@
 #include <kxlib/kxbmpbtn.h>
 #include <kxlib/kxbrowsefolder.h>
 #include <kxlib/kxcaltype.h>
-#include <kxlib/kxchart.h>
+#include <kxlib/kxcmd.h>
 #include <kxlib/kxcolourdialog.h>
 #include <kxlib/kxcombo.h>
-#include <kxlib/kxcommand.h>
 #include <kxlib/kxcomobj.h>
 #include <kxlib/kxcompressor.h>
 #include <kxlib/kxdate.h>
@@ -84,9 +83,9 @@
 #include <kxlib/kxprevwctrl.h>
 #include <kxlib/kxprinter.h>
 #include <kxlib/kxpropset.h>
-#include <kxlib/kxpropsheet.h>
 #include <kxlib/kxpropsheetex.h>
 #include <kxlib/kxproxy.h>
+#include <kxlib/kxprpsht.h>
 #include <kxlib/kxquantizer.h>
 #include <kxlib/kxrecarc.h>
 #include <kxlib/kxregkey.h>
@@ -113,7 +112,7 @@
 #include <kxlib/kxtooltip.h>
 #include <kxlib/kxtooltp.h>
 #include <kxlib/kxtrackr.h>
-#include <kxlib/kxtreectrl.h>
+#include <kxlib/kxtrectl.h>
 #include <kxlib/kxtwips.h>
 #include <kxlib/kxundoredo.h>
 #include <kxlib/kxurl.h>
@@ -128,6 +127,7 @@
 #include <kxlib/ordcltn.h>
 #include <kxlib/ordcltn2.h>
 #include <kxlib/pagemargins.h>
+#include <kxlib/pgapi.h>
 #include <kxlib/progressbar.h>
 #include <kxlib/quotesut.h>
 #include <kxlib/regvaluebase.h>

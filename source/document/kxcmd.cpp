@@ -1,6 +1,6 @@
 // Undoable commands.
 #include <kxlib/ids/document.h>
-#include <kxlib/kxcommand.h>
+#include <kxlib/kxcmd.h>
 
 #include "core/kxassert.h"
 

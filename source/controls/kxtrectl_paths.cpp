@@ -1,7 +1,7 @@
 // The tree as a whole: node indices and paths, the saved expansion state, searches by name and item painting.
 #include <kxlib/kxlocale.h>
 #include <kxlib/kxstrutil.h>
-#include <kxlib/kxtreectrl.h>
+#include <kxlib/kxtrectl.h>
 
 #include <kxframe/dc.h>
 

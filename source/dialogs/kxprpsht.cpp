@@ -1,7 +1,7 @@
 // The library's property sheets and pages.
 #include <kxlib/ids/sheets.h>
 #include <kxlib/kxdialog.h>
-#include <kxlib/kxpropsheet.h>
+#include <kxlib/kxprpsht.h>
 
 #include "core/kxassert.h"
 #include "dialogs/sheet_layout.h"

@@ -1,4 +1,4 @@
-#include "chart/chart_bridge.h"
+#include "chart/pgapi_bridge.h"
 
 #include <kxlib/kxeventlog.h>
 

@@ -1,5 +1,5 @@
 // The chart dialog library's loader and its forwarders.
-#include "chart/chart_bridge.h"
+#include "chart/pgapi_bridge.h"
 
 #include "core/kxassert.h"
 

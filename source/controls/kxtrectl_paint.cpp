@@ -1,5 +1,5 @@
 // The tree paints itself, then the items that have their own colour or underline are drawn over it.
-#include <kxlib/kxtreectrl.h>
+#include <kxlib/kxtrectl.h>
 
 #include <kxframe/dc.h>
 #include <kxframe/gdi.h>

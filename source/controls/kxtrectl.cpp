@@ -1,6 +1,6 @@
 // The tree control's owner messages, nodes, images, selection and focus rules.
 #include <kxlib/kxstock.h>
-#include <kxlib/kxtreectrl.h>
+#include <kxlib/kxtrectl.h>
 
 #include "core/kxassert.h"
 

@@ -1,5 +1,5 @@
 // The chart engine's loader and its forwarders.
-#include "chart/chart_bridge.h"
+#include "chart/pgapi_bridge.h"
 
 #include "core/kxassert.h"
 

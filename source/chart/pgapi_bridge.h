@@ -2,7 +2,7 @@
 // resolves, locks, calls and catches.
 #pragma once
 
-#include <kxlib/kxchart.h>
+#include <kxlib/pgapi.h>
 
 #include "core/mode_lock.h"
 
