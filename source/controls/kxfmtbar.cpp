@@ -4,6 +4,7 @@
 #include <kxlib/kxstock.h>
 
 #include "core/kxassert.h"
+#include "system/key_state.h"
 
 #include <kxframe/dc.h>
 
@@ -37,11 +38,6 @@ constexpr int kFaceTextLimit = 32;
 constexpr int kSizeTextLimit = 6;
 constexpr int kFaceItem = 0;
 constexpr int kSizeItem = 2;
-
-bool isHeld(int key)
-{
-    return (::GetKeyState(key) & 0x8000) != 0;
-}
 
 } // namespace
 
@@ -93,12 +89,12 @@ BOOL KXToolbarCombo::handleBarKey(UINT key, CWnd& bar)
 {
     switch (key) {
     case VK_TAB:
-        if (const HWND next = ::GetNextDlgTabItem(bar.m_hWnd, m_hWnd, isHeld(VK_SHIFT)))
+        if (const HWND next = ::GetNextDlgTabItem(bar.m_hWnd, m_hWnd, isKeyDown(VK_SHIFT)))
             ::SetFocus(next);
         return TRUE;
     case VK_UP:
     case VK_DOWN:
-        if (isHeld(VK_MENU) || isHeld(VK_CONTROL) || GetDroppedState())
+        if (isKeyDown(VK_MENU) || isKeyDown(VK_CONTROL) || GetDroppedState())
             return FALSE;
         ShowDropDown(TRUE);
         return TRUE;

@@ -262,7 +262,7 @@ void KXFileDialog::OnInitDone()
 {
     CFileDialog::OnInitDone();
     SubclassParentDialog();
-    m_preview.Create(WS_CHILD, CRect(0, 0, 10, 10), GetParentWnd(), 0xFFFF);
+    m_preview.Create(WS_CHILD, CRect(0, 0, 10, 10), GetParentWnd(), filepanel::kUnnumberedControl);
     m_preview.SendMessage(WM_SETFONT, SendMessage(WM_GETFONT));
     const HDC screen = ::GetDC(nullptr);
     m_marginX = ::GetDeviceCaps(screen, LOGPIXELSX) * 7 / 96;

@@ -2,7 +2,7 @@
 #include <kxlib/kxmlsdlg.h>
 
 #include "core/kxassert.h"
-#include "owned_window.h"
+#include "dialogs/owned_window.h"
 
 namespace KXLib300 {
 

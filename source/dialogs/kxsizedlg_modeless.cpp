@@ -2,8 +2,8 @@
 #include <kxlib/kxmlsdlg.h>
 #include <kxlib/kxsizedlg.h>
 
-#include "../core/kxassert.h"
-#include "owned_window.h"
+#include "core/kxassert.h"
+#include "dialogs/owned_window.h"
 
 namespace KXLib300 {
 

@@ -99,9 +99,12 @@ TEST_F(Panning, AClickStartsPanningThatScrollsTowardsThePointerAndLeavesNoMark)
     EXPECT_EQ(cursorAt(origin + CSize(0, 5)), cursor(L"SOUTH"));
     EXPECT_EQ(cursorAt(origin + CSize(-30, -30)), cursor(L"NW"));
     EXPECT_EQ(cursorAt(origin + CSize(60, 0)), cursor(L"EAST"));
+    // A tick may come while the pointer stands east of the origin, and scroll a little that way; from here on the
+    // pointer is straight below the origin, so only the vertical position may change.
+    const int across = view->GetScrollPosition().x;
     moveMouse(view->m_hWnd, origin + CSize(0, 80));
     ASSERT_TRUE(pumpUntil([&] { return view->GetScrollPosition().y > 100; }));
-    EXPECT_EQ(view->GetScrollPosition().x, 0) << "only the vertical distance passed the dead zone";
+    EXPECT_EQ(view->GetScrollPosition().x, across) << "only the vertical distance passed the dead zone";
 
     click(view->m_hWnd, origin + CSize(0, 80));
     EXPECT_FALSE(view->isPanning()) << "a left click ends panning";
