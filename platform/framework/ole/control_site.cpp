@@ -74,8 +74,11 @@ HRESULT COleControlSite::initialise(CFile* persist, BOOL storage)
             return status;
         state.release(); // the bytes own it now
         constexpr DWORD kMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-        if (persist && FAILED(status = afx::CheckCompoundFile(bytes.Get())))
-            return status;
+        if (persist) {
+            status = afx::CheckCompoundFile(bytes.Get());
+            if (FAILED(status))
+                return status;
+        }
         status = persist ? StgOpenStorageOnILockBytes(bytes.Get(), nullptr, kMode, nullptr, 0, &m_storage)
                          : StgCreateDocfileOnILockBytes(bytes.Get(), kMode | STGM_CREATE, 0, &m_storage);
         if (FAILED(status))
