@@ -68,9 +68,12 @@ GlyphIndices glyphIndices()
     return function;
 }
 
+/// What the glyph-index query answers for a character the font lacks (0 is the font's own missing-glyph box).
+constexpr WORD kMissingGlyph = 0xFFFF;
+
 bool hasGlyph(WORD index)
 {
-    return index != 0 && index != 0xFFFF;
+    return index != 0 && index != kMissingGlyph;
 }
 
 /// Draws at `x`, centred vertically in `rect` by the height of the font now selected, clipped to the rectangle.

@@ -145,6 +145,8 @@ TEST(SaveFailure, ReadOnlyDocumentsAreNotWritten)
 }
 
 constexpr wchar_t kKillTarget[] = L"KXDOC_KILL_TARGET";
+/// Names the event that the child sets once its first save is whole.
+constexpr wchar_t kSavedEvent[] = L"KXDOC_SAVED_EVENT";
 constexpr wchar_t kSaverChild[] = L"save-until-killed";
 constexpr int kPadding = 300;
 
@@ -171,6 +173,12 @@ int saveUntilKilled()
         document->child(0)->texts = generation(number);
         document->SetModifiedFlag(TRUE, 0, TRUE);
         document->OnSaveDocument(target);
+        if (number == 1) {
+            wchar_t name[MAX_PATH] = {};
+            if (GetEnvironmentVariableW(kSavedEvent, name, MAX_PATH) != 0)
+                if (const afx::UniqueHandle saved(OpenEventW(EVENT_MODIFY_STATE, FALSE, name)); saved)
+                    SetEvent(saved.get());
+        }
     }
 }
 
@@ -187,6 +195,11 @@ TEST(SaveFailure, KilledSavesLeaveAWholeDocument)
         ASSERT_TRUE(document->OnSaveDocument(path));
     }
     ASSERT_TRUE(SetEnvironmentVariableW(kKillTarget, path));
+    CString eventName;
+    eventName.Format(L"kxdoc-saved-%lu", GetCurrentProcessId());
+    const afx::UniqueHandle saved(CreateEventW(nullptr, FALSE, FALSE, eventName));
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(SetEnvironmentVariableW(kSavedEvent, eventName));
     std::mt19937 random(7);
     int newer = 0;
     for (int kill = 0; kill < 16; ++kill) {
@@ -199,8 +212,10 @@ TEST(SaveFailure, KilledSavesLeaveAWholeDocument)
         commandLine.ReleaseBuffer();
         const afx::UniqueHandle thread(process.hThread);
         const afx::UniqueHandle child(process.hProcess);
-        // The kill falls at a different point of a save each time.
-        Sleep(300 + random() % 400);
+        // Once a first save is whole, the kill falls at a different point of a later save each time.
+        const HANDLE waits[] = {saved.get(), child.get()};
+        EXPECT_EQ(WaitForMultipleObjects(2, waits, FALSE, 120'000), WAIT_OBJECT_0) << "the child saved once";
+        Sleep(random() % 400);
         TerminateProcess(child.get(), 1);
         WaitForSingleObject(child.get(), INFINITE);
 
@@ -214,6 +229,7 @@ TEST(SaveFailure, KilledSavesLeaveAWholeDocument)
         newer += number > 0;
     }
     SetEnvironmentVariableW(kKillTarget, nullptr);
+    SetEnvironmentVariableW(kSavedEvent, nullptr);
     EXPECT_GT(newer, 0) << "the killed process saved at least once";
 }
 

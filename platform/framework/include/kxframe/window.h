@@ -192,8 +192,8 @@ class KXFRAME_API CWnd : public CCmdTarget
         adjustOutside
     };
 
-    /// Stand-ins for SetWindowPos's special places.
-    static const CWnd wndTop, wndBottom, wndTopMost, wndNoTopMost;
+    /// A stand-in for SetWindowPos's top place.
+    static const CWnd wndTop;
 
     // Drawing.
     void Invalidate(BOOL erase = TRUE) { InvalidateRect(nullptr, erase); }
